@@ -1,0 +1,195 @@
+#include "app/TWEI_Form.h"
+
+#include "app/SystemFont.h"
+#include "util/ClickableLabel.h"
+#include "util/DiagnosticLog.h"
+#include "util/MessageBox.h"
+#include "util/ProductInfo.h"
+#include "util/WidgetColours.h"
+#include "util/WinVersion.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace {
+
+const QString LogFileKey = QStringLiteral("Settings\\LogFile");
+
+const QString CaptionPrefix = QStringLiteral("Ombrel Win Experience Index - Get back the Windows Experience Index on Windows ");
+
+const QString DebugEnabledMessage = QStringLiteral(
+    "      Debug option has been enabled. Please restart the application and make again the steps which gave you "
+    "the error.\rAfter that send us by email the \"OmbrelWEI.log\" file that was created in the folder of "
+    "Ombrel Win Experience Index.");
+
+}  // namespace
+
+// The pictures live in a static library; their resource must be registered
+// by name, outside any namespace.
+static void InitPictures()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+const QString TWEI_Form::DesignCaption = CaptionPrefix + QStringLiteral("8.1");
+
+TWEI_Form::TWEI_Form(QWidget* parent) : QWidget(parent)
+{
+    InitPictures();
+    BuildDesign();
+    connect(Button3, &QPushButton::clicked, this, &TWEI_Form::Button3Click);
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TWEI_Form::~TWEI_Form()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TWEI_Form::IsRunRequested(const QStringList& arguments)
+{
+    return arguments.size() > 1 && arguments.at(1) == QLatin1String("/run");
+}
+
+// ---------------------------------------------------------------------------
+// Create step
+
+void TWEI_Form::FormCreate()
+{
+    diagnosticlog::SetLogEnabled(inifile_.ReadBoolean(LogFileKey, false));
+    // The score sheet's browser is silent by design (see BuildScoreSheet).
+    LogHeader();
+    LogOperatingSystem();
+    AdoptDesktopFont();
+    ApplySystemFont(this);
+    QFont promoFont = promo_label->font();
+    promoFont.setFamily(QStringLiteral("Tahoma"));
+    promo_label->setFont(promoFont);
+    ApplyVersionClass();
+    FitAutoSizeLabels();
+}
+
+void TWEI_Form::FitAutoSizeLabels()
+{
+    for (QLabel* label : {static_cast<QLabel*>(Label8), static_cast<QLabel*>(Label11), static_cast<QLabel*>(Label24),
+                          Label3, static_cast<QLabel*>(Label5)})
+        label->resize(label->sizeHint());
+}
+
+void TWEI_Form::LogHeader()
+{
+    WriteLog(QStringLiteral("--- Ombrel Win Experience Index - version ") + product::ProductVersion + QStringLiteral(" ---"));
+    WriteLog(QStringLiteral("--- Checking System ... ---"));
+    WriteLog(QStringLiteral("--- DPI Setting: ") + QString::number(logicalDpiY()) + QStringLiteral(" ---"));
+}
+
+void TWEI_Form::LogOperatingSystem()
+{
+    try {
+        WriteLog(QStringLiteral("--- Operating System Found :  Windows ") + GetWinVersionText());
+    } catch (...) {
+    }
+}
+
+// The window follows the desktop font: the application font that the
+// platform reports for the user's desktop.
+void TWEI_Form::AdoptDesktopFont()
+{
+    setFont(QApplication::font());
+}
+
+void TWEI_Form::ApplyVersionClass()
+{
+    try {
+        const std::uint8_t versionClass = GetWinVersionClass();
+        if (versionClass >= winclass::Win95 && versionClass <= winclass::WinXP) {
+            Button1->setEnabled(false);
+            Label1->setText(QStringLiteral("The Windows Experience Index is not available on this Windows version."));
+            WriteLog(QStringLiteral("Inf - This Windows does not support WEI"));
+        } else if (versionClass == winclass::Win10) {
+            setWindowTitle(CaptionPrefix + QStringLiteral("10"));
+        } else if (versionClass == winclass::Win11) {
+            setWindowTitle(CaptionPrefix + QStringLiteral("11"));
+        }
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Show step
+
+void TWEI_Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Restoring a minimised window shows it again; the show step runs once.
+    if (!shown_ && !event->spontaneous()) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TWEI_Form::FormShow()
+{
+    SetBackground(Label1, QColor(255, 255, 183));
+    if (IsRunRequested(QCoreApplication::arguments()))
+        Timer1->start();
+}
+
+// ---------------------------------------------------------------------------
+// Key step
+
+bool TWEI_Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == JvPanel2 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        LayoutBottomPanels();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
+        PreviewKeyPress(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+// Key preview: the window sees each key press once, when it first reaches a
+// control of this window, before that control handles it. The press is not
+// consumed. A press that a control leaves unhandled travels on to its parents
+// as the same event; those deliveries are recognised and skipped.
+void TWEI_Form::PreviewKeyPress(QWidget* receiver, QKeyEvent* event)
+{
+    if (receiver->window() != this)
+        return;
+    const bool travellingToParent =
+        event == previewedKeyPress_ && previewedReceiver_ && receiver != previewedReceiver_
+        && receiver->isAncestorOf(previewedReceiver_);
+    if (travellingToParent)
+        return;
+    previewedKeyPress_ = event;
+    previewedReceiver_ = receiver;
+    FormKeyDown(event->key(), event->modifiers());
+}
+
+void TWEI_Form::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_D && modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::AltModifier)) {
+        inifile_.WriteBoolean(LogFileKey, true);
+        messagebox::ShowMessage(DebugEnabledMessage, this);
+    }
+}
+
+void TWEI_Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutBottomPanels();
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void TWEI_Form::Button3Click()
+{
+    close();
+}

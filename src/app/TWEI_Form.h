@@ -1,0 +1,133 @@
+// The main window: the banner, the links, the score sheet, the status line,
+// the rating button, the language list, the chart button, the promotion strip
+// and the bottom panel. Each component is a named member whose objectName()
+// is its name, so that captions and fonts can be addressed by name.
+#pragma once
+
+#include "settings/XmlSettingsFile.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class ClickableLabel;
+class QAction;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QWebEngineView;
+
+// The save-file dialog of the Share menu, kept as its design: a filter in the
+// "description|pattern|description|pattern" form. It is shown when needed.
+struct SaveDialogDesign {
+    QString Filter;
+    // The filter as Qt name filters, e.g. "JPEG Image File (*.jpg)".
+    QStringList NameFilters() const;
+};
+
+class TWEI_Form : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window from its design and runs the create step.
+    explicit TWEI_Form(QWidget* parent = nullptr);
+    ~TWEI_Form() override;
+
+    // The settings file of the program.
+    XmlSettingsFile& inifile() { return inifile_; }
+
+    // Components, in the window's order.
+    QLabel* Image3 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Image1 = nullptr;
+    ClickableLabel* Label8 = nullptr;
+    ClickableLabel* Label11 = nullptr;
+    ClickableLabel* Label24 = nullptr;
+    QLabel* Label3 = nullptr;
+    ClickableLabel* Label5 = nullptr;
+    QWebEngineView* WEI_stats = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QFrame* JvPanel2 = nullptr;
+    ClickableLabel* promo_label = nullptr;
+    QFrame* JvPanel1 = nullptr;
+    QFrame* Bevel4 = nullptr;
+    QLabel* JvLabel1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QComboBox* lang_combo = nullptr;
+    QToolButton* rkGlassButton1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* Timer3 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* ExportasJPEGImage1 = nullptr;
+    QAction* ExportasText1 = nullptr;
+    QAction* CopytoClipboard1 = nullptr;
+    SaveDialogDesign TntSaveDialog1;
+    QList<QIcon> ImageList1;
+    QList<QIcon> ImageList2;
+
+    // The design caption; the create step replaces it on Windows 10 and 11.
+    static const QString DesignCaption;
+
+    // Labels that size themselves to their caption (as captions change with
+    // the language and the fonts with the desktop) keep their place and take
+    // the size of their text.
+    void FitAutoSizeLabels();
+
+    // True when the command line asks for an assessment: the first argument
+    // is exactly "/run".
+    static bool IsRunRequested(const QStringList& arguments);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The design: every component at its place, size, font and caption.
+    void BuildDesign();
+    void BuildBanner();
+    void BuildStatusAndScaleLines();
+    void BuildLinks();
+    void BuildScoreSheet();
+    void BuildButtons();
+    void BuildPromoStrip();
+    void BuildBottomPanel();
+    void BuildLanguageList();
+    void BuildChartButton();
+    void BuildTimers();
+    void BuildShareMenu();
+    void LoadPictures();
+    // Keeps the panels aligned to the bottom: the promotion strip at the very
+    // bottom when shown, the bottom panel above it.
+    void LayoutBottomPanels();
+
+    // The window's steps.
+    void FormCreate();
+    void FormShow();
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void PreviewKeyPress(QWidget* receiver, QKeyEvent* event);
+
+    // Create step parts.
+    void LogHeader();
+    void LogOperatingSystem();
+    void AdoptDesktopFont();
+    void ApplyVersionClass();
+
+    void Button3Click();
+
+    XmlSettingsFile inifile_;
+    bool shown_ = false;
+    // The key press last previewed and the control it was first delivered to.
+    const QEvent* previewedKeyPress_ = nullptr;
+    QPointer<QWidget> previewedReceiver_;
+};

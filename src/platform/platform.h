@@ -1,0 +1,167 @@
+// The operating-system layer of Ombrel WEI.
+//
+// Plain C++20 and OS calls only (no Qt), so that the Windows implementation
+// (win/) can be compiled and checked on its own with a Windows toolchain, while
+// posix/ stands in for the Windows facilities on Linux. Text crosses this
+// interface as UTF-16 (std::u16string), the native text form of Windows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ---------------------------------------------------------------------------
+// Windows version
+
+// What the system reports of its version. `ok` is false when the query failed;
+// every number is then 0 and the service-pack text empty.
+struct VersionRecord {
+    bool ok = false;
+    std::uint32_t major = 0;
+    std::uint32_t minor = 0;
+    std::uint32_t build = 0;
+    std::uint32_t platformId = 0;  // 1: Windows 9x family, 2: NT family
+    std::u16string csdVersion;     // service-pack text, at most 128 characters
+};
+
+// Windows: RtlGetVersion. POSIX: fails, unless OMBREL_WINDOWS_VERSION simulates
+// a version (see parseSimulatedVersion).
+VersionRecord queryVersion();
+
+// Parses "major.minor.build[.platform][ service-pack text]". The platform
+// defaults to 2 (NT). Anything else (empty, missing parts, letters, numbers out
+// of range) gives a failed record.
+VersionRecord parseSimulatedVersion(const std::string& text);
+
+// ---------------------------------------------------------------------------
+// Folders and file names
+
+// The Windows folder, without a trailing delimiter, or empty when the query
+// fails. POSIX: $OMBREL_WINDOWS_DIR, else $XDG_DATA_HOME/ombrel-wei, else
+// ~/.local/share/ombrel-wei.
+std::u16string windowsDirectory();
+
+// The System32 folder, without a trailing delimiter, or empty when the query
+// fails. POSIX: $OMBREL_SYSTEM_DIR, else the folder of the running program
+// (where the assessment tool lies).
+std::u16string systemDirectory();
+
+// The result of the WOW64 test: `known` is false when the function is missing
+// or the call fails (callers then treat the process as native).
+struct Wow64Answer {
+    bool known = false;
+    bool isWow64 = false;
+};
+Wow64Answer queryWow64();
+
+// The folder name through which a 32-bit process under WOW64 reaches the
+// native system folder: "Sysnative".
+std::u16string nativeSystemAlias();
+
+// The folder of the running executable, without a trailing delimiter.
+std::u16string programDirectory();
+
+// The file name of the assessment tool: "winsat.exe" / "winsat".
+std::u16string assessmentToolFileName();
+
+// The file name of this program, as the rating button relaunches it:
+// "OmbrelWEI.exe" / "OmbrelWEI".
+std::u16string programFileName();
+
+// The path delimiter: '\\' on Windows, '/' elsewhere.
+char16_t pathDelimiter();
+
+// Appends the path delimiter unless the text is empty or already ends in one.
+std::u16string withTrailingDelimiter(std::u16string folder);
+
+// The text of the calling thread's last system error (errno / GetLastError),
+// for messages that show the system's reason.
+std::u16string lastErrorText();
+
+// ---------------------------------------------------------------------------
+// Time
+
+// Milliseconds since an arbitrary start, truncated to 32 bits (wraps after
+// about 49.7 days).
+std::uint32_t tickCount();
+
+// Blocks the calling thread for the given number of milliseconds.
+void sleepMilliseconds(std::uint32_t milliseconds);
+
+// A local date and time broken into fields.
+struct LocalDateTime {
+    int year = 0;    // e.g. 2024
+    int month = 0;   // 1..12
+    int day = 0;     // 1..31
+    int hour = 0;    // 0..23
+    int minute = 0;  // 0..59
+    int second = 0;  // 0..59
+};
+
+// Packs a local date and time into the 32-bit stamp of the FAT file system:
+// date in the upper 16 bits (day 0-4, month 5-8, year-1980 9-15), time in the
+// lower 16 bits (seconds/2 0-4, minutes 5-10, hours 11-15). Years outside
+// 1980..2107 cannot be packed and give 0.
+std::uint32_t packDosDateTime(const LocalDateTime& when);
+
+// The reverse of packDosDateTime (seconds are even).
+LocalDateTime unpackDosDateTime(std::uint32_t stamp);
+
+// ---------------------------------------------------------------------------
+// Directory search
+
+struct FoundEntry {
+    std::u16string name;          // file name without folder
+    std::uint32_t dosStamp = 0;   // last-write time, local, packed (0 if unknown)
+    bool isDirectory = false;
+};
+
+// Lists the entries of `folder` whose names match the Windows wildcard
+// `pattern` (without regard to case), in the order of the directory listing.
+// Every kind of entry is admitted: hidden and system files and folders alike,
+// but not "." and "..". A folder that cannot be read gives an empty list.
+std::vector<FoundEntry> findEntries(const std::u16string& folder, const std::u16string& pattern);
+
+// Windows wildcard matching of a file name, without regard to case: "*" any
+// run of characters, "?" any one character, and the file-system quirks that
+// "*.*" and a pattern ending in "." also match names without an extension.
+bool matchesWildcard(const std::u16string& pattern, const std::u16string& name);
+
+// The last-write time of a file as a packed local stamp; false when the file
+// cannot be opened or its time cannot be packed. The file is opened for
+// reading without sharing (Windows), so a file the assessment tool still holds
+// fails.
+bool fileDosStamp(const std::u16string& path, std::uint32_t& stamp);
+
+// ---------------------------------------------------------------------------
+// User and shell
+
+// The name of the user running the program, or empty.
+std::u16string userName();
+
+// True when the shell may be asked to open this address: only http, https and
+// mailto addresses (compared without regard to case).
+bool isOpenableAddress(const std::u16string& address);
+
+// Opens an address with the shell's "open" action (the default browser or
+// mail program). Refuses addresses that isOpenableAddress rejects. True when
+// the shell reports success.
+bool shellOpen(const std::u16string& address);
+
+// Starts a program through the shell's "runas" verb (Windows: elevated, with
+// the owner window of any prompt) with the given parameters; an empty text
+// passes none. POSIX: starts the program detached without elevation, with the
+// parameters split at blanks. True when the process was started; otherwise the
+// system's reason is in `error`.
+bool shellRunAs(void* ownerWindow, const std::u16string& program, const std::u16string& parameters,
+                std::u16string& error);
+
+// ---------------------------------------------------------------------------
+// Text conversion helpers (used by both implementations and by tests)
+
+std::u16string fromUtf8(const std::string& text);
+std::string toUtf8(const std::u16string& text);
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// The program's settings file "OmbrelWEI.xml": root element "Configuration",
+// and a key path "Section\Key" names the element Key inside the element
+// Section inside the root; the value is that element's text.
+//
+// Every read looks at the file as it is on disk and every write is saved at
+// once, atomically, so two instances that share the file never lose each
+// other's changes or leave half a file behind.
+#pragma once
+
+#include <QString>
+
+class QDomDocument;
+
+class XmlSettingsFile {
+public:
+    // The file "OmbrelWEI.xml" in the program's writable folder.
+    XmlSettingsFile();
+    explicit XmlSettingsFile(const QString& filePath);
+
+    QString FilePath() const { return filePath_; }
+
+    // The value of a key, or `defaultValue` when the file, the element or its
+    // text is missing.
+    QString ReadString(const QString& keyPath, const QString& defaultValue) const;
+
+    // TRUE/YES/Y and FALSE/NO/N in any case; anything else gives the default.
+    bool ReadBoolean(const QString& keyPath, bool defaultValue) const;
+
+    // Writes the value and saves the file at once. Returns false (and logs the
+    // reason) when the file cannot be saved.
+    bool WriteString(const QString& keyPath, const QString& value);
+
+    // Writes "TRUE" or "FALSE".
+    bool WriteBoolean(const QString& keyPath, bool value);
+
+    // Parses a Boolean text; nullopt-like result through `ok`.
+    static bool ParseBoolean(const QString& text, bool* ok);
+
+private:
+    // Loads the document; a file that is not a well-formed settings document
+    // is renamed aside (kept for the user) and an empty document is used.
+    QDomDocument Load() const;
+    bool Save(const QDomDocument& document) const;
+    void KeepBrokenFile(const QString& reason) const;
+
+    QString filePath_;
+};

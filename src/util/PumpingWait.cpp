@@ -1,0 +1,47 @@
+#include "util/PumpingWait.h"
+
+#include "platform/platform.h"
+#include "util/Termination.h"
+
+#include <QCoreApplication>
+
+namespace pumpingwait {
+
+bool DeadlineReached(std::uint32_t now, std::uint32_t deadline)
+{
+    return static_cast<std::int32_t>(now - deadline) >= 0;
+}
+
+WaitServices SystemServices()
+{
+    return WaitServices{
+        &platform::tickCount,
+        &platform::sleepMilliseconds,
+        [] { QCoreApplication::processEvents(QEventLoop::AllEvents); },
+        &termination::IsTerminating,
+    };
+}
+
+int WaitInSlices(std::uint32_t milliseconds, std::uint32_t slice, const WaitServices& services)
+{
+    const std::uint32_t deadline = services.tickCount() + milliseconds;  // wraps modulo 2^32
+    int slices = 0;
+    do {
+        services.sleep(slice);
+        ++slices;
+        services.handleMessages();
+    } while (!DeadlineReached(services.tickCount(), deadline) && !services.isTerminating());
+    return slices;
+}
+
+}  // namespace pumpingwait
+
+void WaitPumping(std::uint32_t milliseconds)
+{
+    pumpingwait::WaitInSlices(milliseconds, 100, pumpingwait::SystemServices());
+}
+
+void WaitPumpingFine(std::uint32_t milliseconds)
+{
+    pumpingwait::WaitInSlices(milliseconds, 2, pumpingwait::SystemServices());
+}

@@ -1,0 +1,417 @@
+#include "app/TWEI_Form.h"
+#include "util/AppPaths.h"
+#include "util/ClickableLabel.h"
+#include "util/DiagnosticLog.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+
+namespace {
+
+// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+QStringList LogLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    static const QRegularExpression stamp(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d\\.\\d{3}: "));
+    for (QString& line : lines) {
+        if (!stamp.match(line).hasMatch())
+            return {QStringLiteral("line without a stamp: ") + line};
+        line.remove(stamp);
+    }
+    return lines;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        apppaths::SetProgramFolderForTesting(folder_->path());
+        diagnosticlog::ResetForTesting();
+        diagnosticlog::SetLogEnabled(false);
+        qunsetenv("OMBREL_WINDOWS_VERSION");
+    }
+
+    void componentsStandWhereTheDesignPutsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parentName");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        const QString form = QStringLiteral("WEI_Form");
+        QTest::newRow("Image3") << "Image3" << form << QRect(0, 0, 806, 85) << true << "" << "";
+        QTest::newRow("Bevel1") << "Bevel1" << form << QRect(176, 153, 609, 6) << true << "" << "";
+        QTest::newRow("Label1") << "Label1" << form << QRect(178, 370, 439, 17) << true
+                                << "The Windows Experience Index has not been established." << "";
+        QTest::newRow("Label2") << "Label2" << form << QRect(178, 121, 608, 32) << true
+                                << "The Windows Experience Index assesses key system components on a scale of 1.0 to 9.9." << "";
+        QTest::newRow("WEI_stats") << "WEI_stats" << form << QRect(173, 158, 617, 210) << true << "" << "";
+        QTest::newRow("Button1") << "Button1" << form << QRect(616, 366, 169, 26) << true << "Rate this computer" << "";
+        QTest::newRow("Button2") << "Button2" << form << QRect(8, 352, 75, 25) << false << "Button2" << "";
+        QTest::newRow("JvPanel2") << "JvPanel2" << form << QRect(0, 434, 806, 21) << false << "" << "";
+        QTest::newRow("promo_label") << "promo_label" << "JvPanel2" << QRect(0, 3, 801, 18) << true << ""
+                                     << "Click here for more details";
+        QTest::newRow("JvPanel1") << "JvPanel1" << form << QRect(0, 411, 806, 44) << true << "" << "";
+        QTest::newRow("Bevel4") << "Bevel4" << "JvPanel1" << QRect(0, 0, 806, 10) << true << "" << "";
+        QTest::newRow("JvLabel1") << "JvLabel1" << "JvPanel1" << QRect(16, 8, 133, 29) << true << "Ombrel WEI 7.22.06" << "";
+        QTest::newRow("Label4") << "Label4" << "JvPanel1" << QRect(161, 15, 484, 18) << true
+                                << "The operating system running on your computer is Windows" << "";
+        QTest::newRow("Button3") << "Button3" << "JvPanel1" << QRect(704, 11, 80, 25) << true << "Close" << "";
+        QTest::newRow("lang_combo") << "lang_combo" << form << QRect(16, 176, 97, 21) << true << "" << "Select your language";
+        QTest::newRow("rkGlassButton1") << "rkGlassButton1" << form << QRect(744, 97, 42, 50) << true << ""
+                                        << "Show WEI score chart";
+    }
+
+    void componentsStandWhereTheDesignPutsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parentName);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, visible);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+
+        TWEI_Form window;
+        auto* component = window.findChild<QWidget*>(name);
+        QVERIFY2(component, qPrintable(name));
+        QCOMPARE(component->parentWidget()->objectName(), parentName);
+        QCOMPARE(component->geometry(), geometry);
+        QCOMPARE(component->isVisibleTo(component->parentWidget()), visible);
+        if (!caption.isEmpty())
+            QVERIFY(component->property("text").toString().startsWith(caption));
+        QCOMPARE(component->toolTip(), hint);
+    }
+
+    void autoSizeLinksKeepTheirPlaceAndShowTheirWholeCaption_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Label8") << "Label8" << QPoint(16, 97) << "About Ombrel WEI";
+        QTest::newRow("Label11") << "Label11" << QPoint(16, 122) << "Visit our Website";
+        QTest::newRow("Label24") << "Label24" << QPoint(16, 147) << "Follow us online";
+        QTest::newRow("Label3") << "Label3" << QPoint(177, 96) << "Rate and improve your computer's performance";
+        QTest::newRow("Label5") << "Label5" << QPoint(16, 209) << "Share WEI Scores";
+    }
+
+    void autoSizeLinksKeepTheirPlaceAndShowTheirWholeCaption()
+    {
+        QFETCH(QString, name);
+        QFETCH(QPoint, place);
+        QFETCH(QString, caption);
+        TWEI_Form window;
+        auto* label = window.findChild<QLabel*>(name);
+        QVERIFY(label);
+        QCOMPARE(label->pos(), place);
+        QCOMPARE(label->text(), caption);
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
+    }
+
+    void windowIsFixedWhiteAndNamed()
+    {
+        TWEI_Form window;
+        QCOMPARE(window.size(), QSize(806, 455));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(window.Label1->palette().color(QPalette::Window), QColor(255, 255, 183));
+    }
+
+    void actionableControlsHaveAccessibleNames()
+    {
+        TWEI_Form window;
+        const QList<QWidget*> controls = {window.Label8, window.Label11, window.Label24, window.Label5, window.Button1,
+                                          window.Button3, window.lang_combo, window.rkGlassButton1, window.promo_label};
+        for (QWidget* control : controls)
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        QCOMPARE(window.rkGlassButton1->accessibleName(), QStringLiteral("Show WEI score chart"));
+    }
+
+    void timersMenuAndPictures()
+    {
+        TWEI_Form window;
+        QCOMPARE(window.Timer1->interval(), 200);
+        QVERIFY(!window.Timer1->isActive());
+        QCOMPARE(window.Timer2->interval(), 500);
+        QVERIFY(!window.Timer2->isActive());
+        QCOMPARE(window.Timer3->interval(), 5000);
+        QVERIFY(window.Timer3->isActive());
+
+        const QList<QAction*> items = window.PopupMenu1->actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0]->text(), QStringLiteral("Export as JPEG Image"));
+        QCOMPARE(items[1]->text(), QStringLiteral("Export as Text File"));
+        QCOMPARE(items[2]->text(), QStringLiteral("Copy to Clipboard"));
+        for (QAction* item : items)
+            QVERIFY(!item->icon().isNull());
+        QCOMPARE(window.ImageList2.size(), 1);
+        QVERIFY(!window.ImageList2[0].pixmap(32, 32).isNull());
+        QVERIFY(!window.Image3->pixmap().isNull());
+        QVERIFY(!window.Image1->pixmap().isNull());
+        QCOMPARE(window.TntSaveDialog1.NameFilters(), QStringList{QStringLiteral("JPEG Image File (*.jpg)")});
+    }
+
+    void createStepFollowsTheWindowsVersion_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QString>("captionEnd");
+        QTest::addColumn<bool>("ratingEnabled");
+        QTest::addColumn<QString>("status");
+        const QString notEstablished = QStringLiteral("The Windows Experience Index has not been established.");
+        const QString notAvailable = QStringLiteral("The Windows Experience Index is not available on this Windows version.");
+        QTest::newRow("11") << QByteArray("10.0.22631") << "on Windows 11" << true << notEstablished;
+        QTest::newRow("10") << QByteArray("10.0.19045") << "on Windows 10" << true << notEstablished;
+        QTest::newRow("8.1") << QByteArray("6.3.9600") << "on Windows 8.1" << true << notEstablished;
+        QTest::newRow("7") << QByteArray("6.1.7601 Service Pack 1") << "on Windows 8.1" << true << notEstablished;
+        QTest::newRow("XP") << QByteArray("5.1.2600") << "on Windows 8.1" << false << notAvailable;
+        QTest::newRow("98 SE") << QByteArray("4.10.2222.1  A ") << "on Windows 8.1" << false << notAvailable;
+        QTest::newRow("unknown") << QByteArray() << "on Windows 8.1" << true << notEstablished;
+    }
+
+    void createStepFollowsTheWindowsVersion()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(QString, captionEnd);
+        QFETCH(bool, ratingEnabled);
+        QFETCH(QString, status);
+        std::unique_ptr<ScopedEnv> env;
+        if (!version.isNull())
+            env = std::make_unique<ScopedEnv>("OMBREL_WINDOWS_VERSION", version);
+        EnableLogInSettings();
+
+        TWEI_Form window;
+        QVERIFY(window.windowTitle().startsWith(QStringLiteral("Ombrel Win Experience Index - Get back the Windows Experience Index ")));
+        QVERIFY2(window.windowTitle().endsWith(captionEnd), qPrintable(window.windowTitle()));
+        QCOMPARE(window.Button1->isEnabled(), ratingEnabled);
+        QCOMPARE(window.Label1->text(), status);
+        QCOMPARE(LogLines(LogPath()).contains(QStringLiteral("Inf - This Windows does not support WEI")), !ratingEnabled);
+    }
+
+    void logStartsWithTheHeaderAndTheFontLine()
+    {
+        const ScopedEnv env("OMBREL_WINDOWS_VERSION", "10.0.19045");
+        EnableLogInSettings();
+        TWEI_Form window;
+        const QStringList lines = LogLines(LogPath());
+        QVERIFY2(lines.size() >= 5, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines[0], QStringLiteral("--- Ombrel Win Experience Index - version 7.22.06 ---"));
+        QCOMPARE(lines[1], QStringLiteral("--- Checking System ... ---"));
+        QCOMPARE(lines[2], QStringLiteral("--- DPI Setting: %1 ---").arg(window.logicalDpiY()));
+        QCOMPARE(lines[3], QStringLiteral("--- Operating System Found :  Windows 10  Build(19045)"));
+        QCOMPARE(lines[4], QStringLiteral("Inf - SystemFont: %1 %2").arg(window.font().family()).arg(window.font().pointSize()));
+        QVERIFY(window.font().pointSize() <= 9);
+    }
+
+    void logSwitchedOffWritesNothing()
+    {
+        TWEI_Form window;
+        QVERIFY(!QFile::exists(LogPath()));
+        QVERIFY(!diagnosticlog::LogEnabled());
+    }
+
+    void fontsFollowTheDesktopFont()
+    {
+        const QFont desktop = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        TWEI_Form window;
+        QApplication::setFont(desktop);
+        QCOMPARE(window.font().family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(window.font().pointSize(), 9);
+        // Tahoma 11 px is 8 points: raised to the form's 9.
+        QCOMPARE(window.Label4->font().pointSize(), 9);
+        QCOMPARE(window.Label4->font().family(), QStringLiteral("DejaVu Sans"));
+        // Tahoma 15 px is 11 points: kept.
+        QCOMPARE(window.Label3->font().pointSize(), 11);
+        QCOMPARE(window.JvLabel1->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(window.JvLabel1->font().pointSize(), 8);
+        QCOMPARE(window.promo_label->font().family(), QStringLiteral("Tahoma"));
+        QVERIFY(window.promo_label->font().bold());
+    }
+
+    void ctrlAltDSwitchesTheLogOnForTheNextStart()
+    {
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QString shownText;
+        QTimer::singleShot(0, this, [&shownText] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shownText = box->text();
+                box->accept();
+            }
+        });
+        QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+
+        QVERIFY2(shownText.startsWith(QStringLiteral("      Debug option has been enabled. Please restart the application")),
+                 qPrintable(shownText));
+        QVERIFY(shownText.contains(QStringLiteral("error.\nAfter that send us by email the \"OmbrelWEI.log\" file")));
+        QVERIFY(!diagnosticlog::LogEnabled());
+
+        QDomDocument document;
+        QFile file(folder_->filePath(QStringLiteral("OmbrelWEI.xml")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(document.setContent(&file));
+        QCOMPARE(document.documentElement().tagName(), QStringLiteral("Configuration"));
+        QCOMPARE(document.documentElement().firstChildElement(QStringLiteral("Settings")).firstChildElement(QStringLiteral("LogFile")).text(),
+                 QStringLiteral("TRUE"));
+    }
+
+    void keyPressToAFocusedControlIsPreviewedOnce()
+    {
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int boxes = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&boxes] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->accept();
+            }
+        });
+        closer.start(5);
+        // A button leaves Ctrl+Alt+D unhandled, so the press travels on through
+        // its panel to the window as the same event.
+        QTest::keyClick(window.Button3, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+        QTest::qWait(50);
+        QTest::keyClick(window.Button3, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+        QTest::qWait(50);
+        QCOMPARE(boxes, 2);
+    }
+
+    void otherKeysDoNotSwitchTheLog_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << int(Qt::ControlModifier);
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << int(Qt::AltModifier);
+        QTest::newRow("Ctrl+Alt+E") << int(Qt::Key_E) << int(Qt::ControlModifier | Qt::AltModifier);
+    }
+
+    void otherKeysDoNotSwitchTheLog()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("OmbrelWEI.xml"))));
+    }
+
+    void runArgument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("run");
+        QTest::newRow("/run") << QStringList{"OmbrelWEI", "/run"} << true;
+        QTest::newRow("/run with more") << QStringList{"OmbrelWEI", "/run", "x"} << true;
+        QTest::newRow("capital /RUN") << QStringList{"OmbrelWEI", "/RUN"} << false;
+        QTest::newRow("second argument") << QStringList{"OmbrelWEI", "x", "/run"} << false;
+        QTest::newRow("none") << QStringList{"OmbrelWEI"} << false;
+    }
+
+    void runArgument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, run);
+        QCOMPARE(TWEI_Form::IsRunRequested(arguments), run);
+    }
+
+    void showStepWithoutRunLeavesTimer1Off()
+    {
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.Timer1->isActive());
+        QCOMPARE(window.Label1->palette().color(QPalette::Window), QColor(255, 255, 183));
+    }
+
+    void closeButtonClosesTheWindow()
+    {
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Button3->click();
+        QVERIFY(!window.isVisible());
+    }
+
+    void promoStripDocksBelowTheBottomPanel()
+    {
+        TWEI_Form window;
+        window.JvPanel2->show();
+        QCOMPARE(window.JvPanel2->geometry(), QRect(0, 434, 806, 21));
+        QCOMPARE(window.JvPanel1->geometry(), QRect(0, 390, 806, 44));
+        window.JvPanel2->hide();
+        QCOMPARE(window.JvPanel1->geometry(), QRect(0, 411, 806, 44));
+    }
+
+private:
+    QString LogPath() const { return folder_->filePath(diagnosticlog::FileName); }
+
+    void EnableLogInSettings()
+    {
+        QFile file(folder_->filePath(QStringLiteral("OmbrelWEI.xml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><Configuration><Settings><LogFile>Yes</LogFile></Settings></Configuration>");
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_main_window.moc"
