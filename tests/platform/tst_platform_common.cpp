@@ -1,0 +1,376 @@
+// The OS-independent helpers of the platform layer: wildcard matching, the
+// simulated version text, FAT time stamps, address checks and UTF-8.
+#include "platform/platform.h"
+
+#include <QtTest>
+
+namespace {
+
+std::u16string u16(const QString& text)
+{
+    return text.toStdU16String();
+}
+
+QString qs(const std::u16string& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+std::string bytes(const QByteArray& data)
+{
+    return data.toStdString();
+}
+
+QByteArray qbytes(const std::string& data)
+{
+    return QByteArray::fromStdString(data);
+}
+
+}  // namespace
+
+class PlatformCommonTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void matchesWildcard_data();
+    void matchesWildcard();
+    void wildcardPathologicalPatterns();
+
+    void parseSimulatedVersion_data();
+    void parseSimulatedVersion();
+    void serviceTextIsHeldToFieldSize();
+
+    void packDosDateTime_data();
+    void packDosDateTime();
+
+    void withTrailingDelimiter_data();
+    void withTrailingDelimiter();
+
+    void isOpenableAddress_data();
+    void isOpenableAddress();
+
+    void fromUtf8_data();
+    void fromUtf8();
+    void toUtf8_data();
+    void toUtf8();
+};
+
+// ---------------------------------------------------------------------------
+
+void PlatformCommonTest::matchesWildcard_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("matches");
+
+    const QString assessment = QStringLiteral("2024-03-09 18.22.41.512 Formal.Assessment (Recent).WinSAT.xml");
+    QTest::newRow("formal: assessment file") << "*formal*.*xml" << assessment << true;
+    QTest::newRow("formal: dotted short name") << "*formal*.*xml" << "x.formal.xml" << true;
+    QTest::newRow("formal: other extension") << "*formal*.*xml" << "formal.txt" << false;
+    QTest::newRow("formal: word missing") << "*formal*.*xml" << "informa.xml" << false;
+    QTest::newRow("formal: no dot before xml") << "*formal*.*xml" << "formalxml" << false;
+
+    QTest::newRow("*.*: no dot") << "*.*" << "README" << true;
+    QTest::newRow("*.*: dot") << "*.*" << "a.b" << true;
+    QTest::newRow("*.*: leading dot") << "*.*" << ".profile" << true;
+    QTest::newRow("*.: no dot") << "*." << "README" << true;
+    QTest::newRow("*.: with extension") << "*." << "a.txt" << false;
+    QTest::newRow("name.*: bare name") << "report.*" << "report" << true;
+    QTest::newRow("name.*: with extension") << "report.*" << "report.xml" << true;
+    QTest::newRow("name.*: longer name") << "report.*" << "reports" << false;
+    QTest::newRow(".*: no dot") << ".*" << "README" << false;
+    QTest::newRow(".*: dot file") << ".*" << ".hidden" << true;
+
+    QTest::newRow("star: everything") << "*" << "anything at all.txt" << true;
+    QTest::newRow("star: run in middle") << "a*z" << "abcz" << true;
+    QTest::newRow("star: empty run") << "a*z" << "az" << true;
+    QTest::newRow("star: wrong end") << "a*z" << "azb" << false;
+    QTest::newRow("star: needs backtrack") << "*ab*ab" << "xabyabzab" << true;
+    QTest::newRow("star: several stars") << "**a**" << "bab" << true;
+    QTest::newRow("star: suffix") << "*.txt" << "a.b.txt" << true;
+
+    QTest::newRow("mark: one char") << "a?c" << "abc" << true;
+    QTest::newRow("mark: not zero chars") << "a?c" << "ac" << false;
+    QTest::newRow("mark: not two chars") << "a?c" << "abbc" << false;
+    QTest::newRow("mark vs empty name") << "?" << "" << false;
+    QTest::newRow("marks and star") << "??*" << "ab" << true;
+    QTest::newRow("marks and star, too short") << "??*" << "a" << false;
+
+    QTest::newRow("empty pattern, empty name") << "" << "" << true;
+    QTest::newRow("empty pattern, name") << "" << "a" << false;
+    QTest::newRow("literal") << "winsat.exe" << "winsat.exe" << true;
+    QTest::newRow("literal prefix only") << "winsat" << "winsat.exe" << false;
+
+    QTest::newRow("case: ascii") << "WINSAT.EXE" << "winsat.exe" << true;
+    QTest::newRow("case: latin-1") << QStringLiteral("*ÄÖÜ*") << QStringLiteral("xäöüx") << true;
+    QTest::newRow("case: latin ext-a") << QStringLiteral("Ł*") << QStringLiteral("łódź") << true;
+    QTest::newRow("case: y diaeresis") << QStringLiteral("\u0178") << QStringLiteral("\u00FF") << true;
+    QTest::newRow("case: greek") << QStringLiteral("ΣΟΦΙΑ") << QStringLiteral("σοφια") << true;
+    QTest::newRow("case: cyrillic") << QStringLiteral("ЁЖ*") << QStringLiteral("ёжик") << true;
+    QTest::newRow("case: different letters") << QStringLiteral("Ä") << QStringLiteral("ö") << false;
+    QTest::newRow("case: multiply sign is no letter") << QStringLiteral("\u00D7") << QStringLiteral("\u00F7")
+                                                      << false;
+
+    const QString longName = QString(5000, QLatin1Char('x')) + QStringLiteral(".xml");
+    QTest::newRow("long name, star") << "*.xml" << longName << true;
+    QTest::newRow("long name, wrong suffix") << "*.txt" << longName << false;
+    QTest::newRow("long name, exact") << longName << longName << true;
+}
+
+void PlatformCommonTest::matchesWildcard()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, name);
+    QFETCH(bool, matches);
+    QCOMPARE(platform::matchesWildcard(u16(pattern), u16(name)), matches);
+}
+
+// A backtracking matcher takes exponential time on these; the test run would
+// hit its time limit.
+void PlatformCommonTest::wildcardPathologicalPatterns()
+{
+    const std::u16string manyA(10000, u'a');
+    QVERIFY(!platform::matchesWildcard(u"*a*a*a*a*b", manyA));
+    QVERIFY(platform::matchesWildcard(u"*a*a*a*a*a", manyA));
+    QVERIFY(!platform::matchesWildcard(u"*a*a*a*a*a*a*a*a*a*a*a*a?b", manyA));
+    QVERIFY(platform::matchesWildcard(u"*a*a*a*a*a*a*a*a*a*a*a*a?", manyA));
+}
+
+// ---------------------------------------------------------------------------
+
+void PlatformCommonTest::parseSimulatedVersion_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<uint>("major");
+    QTest::addColumn<uint>("minor");
+    QTest::addColumn<uint>("build");
+    QTest::addColumn<uint>("platformId");
+    QTest::addColumn<QString>("csd");
+
+    QTest::newRow("plain") << QByteArray("10.0.19045") << true << 10u << 0u << 19045u << 2u << QString();
+    QTest::newRow("service pack") << QByteArray("6.1.7601 Service Pack 1") << true << 6u << 1u << 7601u << 2u
+                                  << QStringLiteral("Service Pack 1");
+    QTest::newRow("platform and letter") << QByteArray("4.10.2222.1 A") << true << 4u << 10u << 2222u << 1u
+                                         << QStringLiteral("A");
+    QTest::newRow("platform only") << QByteArray("5.1.2600.2") << true << 5u << 1u << 2600u << 2u << QString();
+    QTest::newRow("extra blanks before text") << QByteArray("6.0.6002   SP2") << true << 6u << 0u << 6002u << 2u
+                                              << QStringLiteral("SP2");
+    QTest::newRow("non-ascii text") << QByteArray("6.1.7601 Dienst\xC3\xA4") << true << 6u << 1u << 7601u << 2u
+                                    << QStringLiteral("Dienstä");
+    QTest::newRow("largest numbers") << QByteArray("4294967295.0.4294967295") << true << 4294967295u << 0u
+                                     << 4294967295u << 2u << QString();
+
+    const auto failed = [](const char* row, const char* text) {
+        QTest::newRow(row) << QByteArray(text) << false << 0u << 0u << 0u << 0u << QString();
+    };
+    failed("empty", "");
+    failed("major only", "10");
+    failed("no build", "10.0");
+    failed("dot after minor", "10.0.");
+    failed("letters", "a.b.c");
+    failed("letter build", "10.0.x");
+    failed("out of range", "99999999999.0.0");
+    failed("just beyond 32 bits", "4294967296.0.0");
+    failed("negative", "-10.0.19045");
+    failed("plus sign", "+10.0.19045");
+    failed("leading blank", " 10.0.19045");
+    failed("junk after build", "10.0.19045x");
+    failed("junk after platform", "10.0.19045.2x");
+    failed("five numbers", "10.0.19045.2.1");
+    failed("empty platform", "10.0.19045.");
+    failed("tab before text", "6.1.7601\tSP1");
+}
+
+void PlatformCommonTest::parseSimulatedVersion()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    const platform::VersionRecord record = platform::parseSimulatedVersion(bytes(text));
+    QCOMPARE(record.ok, ok);
+    QTEST(uint(record.major), "major");
+    QTEST(uint(record.minor), "minor");
+    QTEST(uint(record.build), "build");
+    QTEST(uint(record.platformId), "platformId");
+    QTEST(qs(record.csdVersion), "csd");
+}
+
+void PlatformCommonTest::serviceTextIsHeldToFieldSize()
+{
+    const std::string longText(300, 'S');
+    const platform::VersionRecord record = platform::parseSimulatedVersion("6.1.7601 " + longText);
+    QVERIFY(record.ok);
+    QCOMPARE(record.csdVersion, std::u16string(128, u'S'));
+}
+
+// ---------------------------------------------------------------------------
+
+void PlatformCommonTest::packDosDateTime_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<uint>("stamp");  // 0: cannot be packed
+
+    // Date word: (year-1980)<<9 | month<<5 | day; time word: hour<<11 |
+    // minute<<5 | second/2.
+    QTest::newRow("first moment") << 1980 << 1 << 1 << 0 << 0 << 0 << 0x00210000u;
+    QTest::newRow("last moment") << 2107 << 12 << 31 << 23 << 59 << 58 << 0xFF9FBF7Du;
+    QTest::newRow("last odd second") << 2107 << 12 << 31 << 23 << 59 << 59 << 0xFF9FBF7Du;
+    QTest::newRow("odd second rounds down") << 2024 << 3 << 9 << 18 << 22 << 41 << 0x586992D4u;
+    QTest::newRow("even second") << 2024 << 3 << 9 << 18 << 22 << 40 << 0x586992D4u;
+    QTest::newRow("leap day") << 2000 << 2 << 29 << 12 << 0 << 2 << 0x285D6001u;
+    QTest::newRow("year 1979") << 1979 << 12 << 31 << 23 << 59 << 59 << 0u;
+    QTest::newRow("year 2108") << 2108 << 1 << 1 << 0 << 0 << 0 << 0u;
+    QTest::newRow("month 0") << 2000 << 0 << 1 << 0 << 0 << 0 << 0u;
+    QTest::newRow("month 13") << 2000 << 13 << 1 << 0 << 0 << 0 << 0u;
+    QTest::newRow("day 0") << 2000 << 1 << 0 << 0 << 0 << 0 << 0u;
+    QTest::newRow("hour 24") << 2000 << 1 << 1 << 24 << 0 << 0 << 0u;
+    QTest::newRow("minute 60") << 2000 << 1 << 1 << 0 << 60 << 0 << 0u;
+    QTest::newRow("second 60") << 2000 << 1 << 1 << 0 << 0 << 60 << 0u;
+    QTest::newRow("negative second") << 2000 << 1 << 1 << 0 << 0 << -1 << 0u;
+}
+
+void PlatformCommonTest::packDosDateTime()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, second);
+    QFETCH(uint, stamp);
+
+    const platform::LocalDateTime when{year, month, day, hour, minute, second};
+    QCOMPARE(uint(platform::packDosDateTime(when)), stamp);
+    if (stamp == 0)
+        return;
+    const platform::LocalDateTime back = platform::unpackDosDateTime(stamp);
+    QCOMPARE(back.year, year);
+    QCOMPARE(back.month, month);
+    QCOMPARE(back.day, day);
+    QCOMPARE(back.hour, hour);
+    QCOMPARE(back.minute, minute);
+    QCOMPARE(back.second, second & ~1);
+}
+
+// ---------------------------------------------------------------------------
+
+void PlatformCommonTest::withTrailingDelimiter_data()
+{
+    const QString delimiter(QChar(platform::pathDelimiter()));
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty stays empty") << QString() << QString();
+    QTest::newRow("appended") << "folder" << "folder" + delimiter;
+    QTest::newRow("already there") << "folder" + delimiter << "folder" + delimiter;
+    QTest::newRow("slash counts") << "folder/" << "folder/";
+    QTest::newRow("only one added") << "a" + delimiter + "b" << "a" + delimiter + "b" + delimiter;
+}
+
+void PlatformCommonTest::withTrailingDelimiter()
+{
+    QFETCH(QString, folder);
+    QTEST(qs(platform::withTrailingDelimiter(u16(folder))), "expected");
+}
+
+// ---------------------------------------------------------------------------
+
+void PlatformCommonTest::isOpenableAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("openable");
+    QTest::newRow("http") << "http://example.org/" << true;
+    QTest::newRow("https") << "https://example.org/help?page=1&lang=en" << true;
+    QTest::newRow("mailto") << "mailto:someone@example.org" << true;
+    QTest::newRow("upper case") << "HTTPS://EXAMPLE.ORG" << true;
+    QTest::newRow("mixed case mailto") << "MailTo:someone@example.org" << true;
+    QTest::newRow("blank inside") << "mailto:a@example.org?subject=Hello there" << true;
+
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("scheme only http") << "http://" << false;
+    QTest::newRow("scheme only mailto") << "mailto:" << false;
+    QTest::newRow("http without slashes") << "http:example.org" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("ftp") << "ftp://example.org" << false;
+    QTest::newRow("longer scheme") << "httpx://example.org" << false;
+    QTest::newRow("plain path") << "/usr/bin/xterm" << false;
+    QTest::newRow("leading blank") << " http://example.org" << false;
+    QTest::newRow("leading tab") << "\thttp://example.org" << false;
+    QTest::newRow("leading control") << "\x01http://example.org" << false;
+    QTest::newRow("line break inside") << "http://example.org/\nfile:///etc" << false;
+    QTest::newRow("delete inside") << "http://example.org/\x7F" << false;
+}
+
+void PlatformCommonTest::isOpenableAddress()
+{
+    QFETCH(QString, address);
+    QTEST(platform::isOpenableAddress(u16(address)), "openable");
+}
+
+// ---------------------------------------------------------------------------
+
+void PlatformCommonTest::fromUtf8_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("utf16");
+
+    const QChar bad(0xFFFD);
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("ascii") << QByteArray("winsat") << QStringLiteral("winsat");
+    QTest::newRow("two bytes") << QByteArray("\xC3\xA9t\xC3\xA9") << QStringLiteral("été");
+    QTest::newRow("three bytes") << QByteArray("\xE2\x82\xAC") << QStringLiteral("€");
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUcs4(U"\U0001F600", 1);
+    QTest::newRow("highest code point") << QByteArray("\xF4\x8F\xBF\xBF") << QString::fromUcs4(U"\U0010FFFF", 1);
+    QTest::newRow("embedded zero") << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + "b");
+
+    QTest::newRow("lone continuation") << QByteArray("a\x80" "b") << "a" + QString(bad) + "b";
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(2, bad);
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << QString(3, bad);
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << QString(3, bad);
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QString(4, bad);
+    QTest::newRow("five-byte lead") << QByteArray("\xF8\x88\x80\x80\x80") << QString(5, bad);
+    QTest::newRow("cut short at end") << QByteArray("a\xE2\x82") << "a" + QString(bad);
+    QTest::newRow("cut short before ascii") << QByteArray("\xE2\x82" "b") << QString(bad) + "b";
+    QTest::newRow("cut four-byte") << QByteArray("\xF0\x9F\x98" "\xC3\xA9") << QString(bad) + QStringLiteral("é");
+    QTest::newRow("invalid byte FF") << QByteArray("\xFF") << QString(bad);
+}
+
+void PlatformCommonTest::fromUtf8()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, utf16);
+    const std::u16string converted = platform::fromUtf8(bytes(utf8));
+    QCOMPARE(qs(converted), utf16);
+    if (!utf16.contains(QChar(0xFFFD)))
+        QCOMPARE(qbytes(platform::toUtf8(converted)), utf8);
+}
+
+void PlatformCommonTest::toUtf8_data()
+{
+    QTest::addColumn<QString>("utf16");
+    QTest::addColumn<QByteArray>("utf8");
+
+    const QByteArray bad("\xEF\xBF\xBD");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("mixed widths") << QStringLiteral("aé€") + QString::fromUcs4(U"\U0001F600", 1)
+                                  << QByteArray("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) << bad;
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDC00)) << bad;
+    QTest::newRow("high surrogate at end") << "a" + QString(QChar(0xD83D)) << "a" + bad;
+    QTest::newRow("high surrogate before letter") << QString(QChar(0xD83D)) + "b" << bad + "b";
+    QTest::newRow("pair reversed") << QString(QChar(0xDE00)) + QChar(0xD83D) << bad + bad;
+}
+
+void PlatformCommonTest::toUtf8()
+{
+    QFETCH(QString, utf16);
+    QTEST(qbytes(platform::toUtf8(u16(utf16))), "utf8");
+}
+
+QTEST_APPLESS_MAIN(PlatformCommonTest)
+#include "tst_platform_common.moc"

@@ -1,0 +1,42 @@
+// Calls every function of the platform layer once, so that the Windows build
+// check links all of them and leaves none as dead code. It is only linked,
+// never run.
+#include "platform/platform.h"
+
+#include <cstdio>
+
+int main()
+{
+    using namespace platform;
+    std::uint32_t checksum = 0;
+
+    const VersionRecord version = queryVersion();
+    checksum += version.major + parseSimulatedVersion("10.0.19045").build;
+    checksum += static_cast<std::uint32_t>(windowsDirectory().size() + systemDirectory().size());
+    const Wow64Answer wow64 = queryWow64();
+    checksum += wow64.known ? 1u : 0u;
+    checksum += static_cast<std::uint32_t>(nativeSystemAlias().size() + programDirectory().size());
+    checksum += static_cast<std::uint32_t>(assessmentToolFileName().size() + programFileName().size());
+    checksum += pathDelimiter();
+    checksum += static_cast<std::uint32_t>(withTrailingDelimiter(u"C:\\Windows").size());
+    checksum += static_cast<std::uint32_t>(lastErrorText().size());
+
+    checksum += tickCount();
+    sleepMilliseconds(1);
+    checksum += packDosDateTime(unpackDosDateTime(0x00210000u));
+
+    checksum += static_cast<std::uint32_t>(findEntries(u"C:\\Windows", u"*.*").size());
+    checksum += matchesWildcard(u"*.xml", u"a.xml") ? 1u : 0u;
+    std::uint32_t stamp = 0;
+    checksum += fileDosStamp(u"C:\\Windows\\win.ini", stamp) ? stamp : 0u;
+
+    checksum += static_cast<std::uint32_t>(userName().size());
+    checksum += isOpenableAddress(u"https://example.org") ? 1u : 0u;
+    checksum += shellOpen(u"https://example.org") ? 1u : 0u;
+    std::u16string error;
+    checksum += shellRunAs(nullptr, u"notepad.exe", u"", error) ? 1u : 0u;
+
+    checksum += static_cast<std::uint32_t>(toUtf8(fromUtf8("text")).size());
+    std::printf("%u\n", static_cast<unsigned>(checksum));
+    return 0;
+}
