@@ -4,6 +4,7 @@
 // is its name, so that captions and fonts can be addressed by name.
 #pragma once
 
+#include "settings/THalvek_IniCtrl.h"
 #include "settings/XmlSettingsFile.h"
 
 #include <QIcon>
@@ -67,6 +68,7 @@ public:
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     QTimer* Timer3 = nullptr;
+    THalvek_IniCtrl* Lang_ini = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* ExportasJPEGImage1 = nullptr;
     QAction* ExportasText1 = nullptr;
@@ -105,6 +107,7 @@ private:
     void BuildLanguageList();
     void BuildChartButton();
     void BuildTimers();
+    void BuildLanguageReader();
     void BuildShareMenu();
     void LoadPictures();
     // Keeps the panels aligned to the bottom: the promotion strip at the very

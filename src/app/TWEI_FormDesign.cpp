@@ -114,6 +114,7 @@ void TWEI_Form::BuildDesign()
     BuildLanguageList();
     BuildChartButton();
     BuildTimers();
+    BuildLanguageReader();
     BuildShareMenu();
     LayoutBottomPanels();
 }
@@ -255,6 +256,16 @@ void TWEI_Form::BuildTimers()
     Timer1 = CreateTimer(this, "Timer1", 200, false);
     Timer2 = CreateTimer(this, "Timer2", 500, false);
     Timer3 = CreateTimer(this, "Timer3", 5000, true);
+}
+
+// The reader of the language files: each lookup names the file's full path.
+void TWEI_Form::BuildLanguageReader()
+{
+    Lang_ini = new THalvek_IniCtrl(this);
+    Lang_ini->setObjectName(QStringLiteral("Lang_ini"));
+    Lang_ini->SetIniFile(QStringLiteral(".INI"));
+    Lang_ini->SetIniPrefix(halvek::ppFixed);
+    Lang_ini->SetTarget(halvek::itIniFile);
 }
 
 void TWEI_Form::BuildShareMenu()

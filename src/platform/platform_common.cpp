@@ -2,6 +2,7 @@
 // version-text parsing, FAT time stamps, wildcard matching, address checks and
 // UTF-8 <-> UTF-16 conversion.
 #include "platform/platform.h"
+#include "platform/text_fold.h"
 
 #include <charconv>
 #include <cstddef>
@@ -126,30 +127,74 @@ LocalDateTime unpackDosDateTime(std::uint32_t stamp)
 }
 
 // ---------------------------------------------------------------------------
-// Wildcards
+// Case folding and wildcards
 
 namespace {
 
-// Maps a UTF-16 unit to its lower-case partner for the scripts where that is
-// a fixed offset or an upper/lower pair: ASCII, Latin-1, Latin Extended-A,
-// basic Greek and Cyrillic. Other units compare as they are.
+// A run of upper-case letters and the distance to their lower-case partners.
+// No letter outside ASCII folds into ASCII (the long s and the Kelvin sign are
+// left alone), so that address schemes cannot be spelled with look-alikes.
+// With `alternating`, only every other unit from `first` on is upper case, and
+// the one after it is its partner (the Latin Extended-A pattern).
+struct FoldRange {
+    char16_t first;
+    char16_t last;
+    int delta;
+    bool alternating;
+};
+
+constexpr FoldRange foldRanges[] = {
+    {0x00B5, 0x00B5, 0x03BC - 0x00B5, false},  // micro sign -> Greek mu
+    {0x00C0, 0x00D6, 0x20, false},
+    {0x00D8, 0x00DE, 0x20, false},
+    {0x0100, 0x012F, 1, true},
+    {0x0132, 0x0137, 1, true},
+    {0x0139, 0x0148, 1, true},
+    {0x014A, 0x0177, 1, true},
+    {0x0178, 0x0178, 0x00FF - 0x0178, false},  // Y with diaeresis
+    {0x0179, 0x017E, 1, true},
+    {0x0386, 0x0386, 0x26, false},             // Greek capitals with tonos
+    {0x0388, 0x038A, 0x25, false},
+    {0x038C, 0x038C, 0x40, false},
+    {0x038E, 0x038F, 0x3F, false},
+    {0x0391, 0x03A1, 0x20, false},
+    {0x03A3, 0x03AB, 0x20, false},
+    {0x03C2, 0x03C2, 1, false},                // final sigma -> sigma
+    {0x03D8, 0x03EF, 1, true},
+    {0x0400, 0x040F, 0x50, false},
+    {0x0410, 0x042F, 0x20, false},
+    {0x0460, 0x0481, 1, true},
+    {0x048A, 0x04BF, 1, true},
+    {0x04C0, 0x04C0, 0x0F, false},             // palochka
+    {0x04C1, 0x04CE, 1, true},
+    {0x04D0, 0x052F, 1, true},
+};
+
+}  // namespace
+
 char16_t foldCase(char16_t c)
 {
     if (c < 0x80)
         return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2)
-        || (c >= 0x410 && c <= 0x42F))
-        return static_cast<char16_t>(c + 0x20);
-    if (c >= 0x400 && c <= 0x40F)
-        return static_cast<char16_t>(c + 0x50);
-    if (c == 0x178)
-        return 0xFF;
-    const bool evenUpper = (c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
-    const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1))
-        return static_cast<char16_t>(c + 1);
+    for (const FoldRange& range : foldRanges) {
+        if (c < range.first || c > range.last)
+            continue;
+        if (range.alternating && (c - range.first) % 2 != 0)
+            return c;
+        return static_cast<char16_t>(c + range.delta);
+    }
     return c;
 }
+
+std::u16string foldCase(std::u16string_view text)
+{
+    std::u16string folded(text);
+    for (char16_t& c : folded)
+        c = foldCase(c);
+    return folded;
+}
+
+namespace {
 
 bool sameLetter(char16_t a, char16_t b)
 {

@@ -198,6 +198,16 @@ private slots:
         QCOMPARE(window.TntSaveDialog1.NameFilters(), QStringList{QStringLiteral("JPEG Image File (*.jpg)")});
     }
 
+    void languageReaderReadsIniFilesByFullPath()
+    {
+        TWEI_Form window;
+        QVERIFY(window.Lang_ini);
+        QCOMPARE(window.Lang_ini->objectName(), QStringLiteral("Lang_ini"));
+        QCOMPARE(window.Lang_ini->IniFile(), QStringLiteral(".INI"));
+        QCOMPARE(window.Lang_ini->IniPrefix(), halvek::ppFixed);
+        QCOMPARE(window.Lang_ini->Target(), halvek::itIniFile);
+    }
+
     void createStepFollowsTheWindowsVersion_data()
     {
         QTest::addColumn<QByteArray>("version");

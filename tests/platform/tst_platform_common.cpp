@@ -107,6 +107,10 @@ void PlatformCommonTest::matchesWildcard_data()
     QTest::newRow("case: y diaeresis") << QStringLiteral("\u0178") << QStringLiteral("\u00FF") << true;
     QTest::newRow("case: greek") << QStringLiteral("ΣΟΦΙΑ") << QStringLiteral("σοφια") << true;
     QTest::newRow("case: cyrillic") << QStringLiteral("ЁЖ*") << QStringLiteral("ёжик") << true;
+    QTest::newRow("case: greek with tonos") << QStringLiteral("ΆΈΉΊΌΎΏ") << QStringLiteral("άέήίόύώ") << true;
+    QTest::newRow("case: greek final sigma") << QStringLiteral("*Σ") << QStringLiteral("οδος") << true;
+    QTest::newRow("case: cyrillic extended") << QStringLiteral("ѢҐӘ") << QStringLiteral("ѣґә") << true;
+    QTest::newRow("case: long s is no s") << QStringLiteral("s") << QStringLiteral("\u017F") << false;
     QTest::newRow("case: different letters") << QStringLiteral("Ä") << QStringLiteral("ö") << false;
     QTest::newRow("case: multiply sign is no letter") << QStringLiteral("\u00D7") << QStringLiteral("\u00F7")
                                                       << false;
@@ -298,6 +302,7 @@ void PlatformCommonTest::isOpenableAddress_data()
     QTest::newRow("javascript") << "javascript:alert(1)" << false;
     QTest::newRow("ftp") << "ftp://example.org" << false;
     QTest::newRow("longer scheme") << "httpx://example.org" << false;
+    QTest::newRow("look-alike long s") << QStringLiteral("http\u017F://example.org") << false;
     QTest::newRow("plain path") << "/usr/bin/xterm" << false;
     QTest::newRow("leading blank") << " http://example.org" << false;
     QTest::newRow("leading tab") << "\thttp://example.org" << false;

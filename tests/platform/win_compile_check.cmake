@@ -16,6 +16,8 @@ execute_process(
         "-I${SOURCE_DIR}"
         "${SOURCE_DIR}/platform/platform_common.cpp"
         "${SOURCE_DIR}/platform/win/platform_win.cpp"
+        "${SOURCE_DIR}/platform/registry_common.cpp"
+        "${SOURCE_DIR}/platform/win/registry_win.cpp"
         "${MAIN}"
         -o "${OUTPUT}"
         -static-libgcc -static-libstdc++ -lshell32 -ladvapi32

@@ -2,8 +2,41 @@
 // check links all of them and leaves none as dead code. It is only linked,
 // never run.
 #include "platform/platform.h"
+#include "platform/registry.h"
 
 #include <cstdio>
+#include <utility>
+
+namespace {
+
+std::uint32_t useRegistry()
+{
+    using namespace platform::registry;
+    std::uint32_t checksum = 0;
+    Key key;
+    checksum += key.open(CurrentUser, u"Software\\Ombrel", Access::ReadWrite, true) ? 1u : 0u;
+    Key subkey;
+    checksum += key.openSubkey(u"Sub", Access::Read, false, subkey) ? 1u : 0u;
+    checksum += subkey.isOpen() ? 1u : 0u;
+    subkey.close();
+    Key moved(std::move(subkey));
+    subkey = std::move(moved);
+
+    checksum += key.writeValue(u"Text", Value::fromString(u"text")) ? 1u : 0u;
+    checksum += key.writeValue(u"Number", Value::fromDWord(7)) ? 1u : 0u;
+    checksum += key.writeValue(u"Data", Value::fromBinary({1, 2})) ? 1u : 0u;
+    Value value;
+    checksum += key.readValue(u"Number", value) ? value.dword : 0u;
+    checksum += key.hasValue(u"Text") ? 1u : 0u;
+    checksum += key.deleteValue(u"Data") ? 1u : 0u;
+    checksum += key.hasSubkey(u"Sub") ? 1u : 0u;
+    checksum += static_cast<std::uint32_t>(key.subkeyNames().size() + key.valueNames().size());
+    checksum += key.deleteSubkeyTree(u"Sub") ? 1u : 0u;
+    checksum += static_cast<std::uint32_t>(key.lastError().size());
+    return checksum;
+}
+
+}  // namespace
 
 int main()
 {
@@ -37,6 +70,7 @@ int main()
     checksum += shellRunAs(nullptr, u"notepad.exe", u"", error) ? 1u : 0u;
 
     checksum += static_cast<std::uint32_t>(toUtf8(fromUtf8("text")).size());
+    checksum += useRegistry();
     std::printf("%u\n", static_cast<unsigned>(checksum));
     return 0;
 }
