@@ -9,6 +9,7 @@
 #include "util/WinVersion.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +42,9 @@ TWEI_Form::TWEI_Form(QWidget* parent) : QWidget(parent)
 {
     InitPictures();
     BuildDesign();
+    connect(Button2, &QPushButton::clicked, this, &TWEI_Form::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TWEI_Form::Button3Click);
+    connect(lang_combo, &QComboBox::activated, this, &TWEI_Form::lang_comboChange);
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -135,9 +138,26 @@ void TWEI_Form::showEvent(QShowEvent* event)
 
 void TWEI_Form::FormShow()
 {
+    FillLanguageList();
+    // A failure to read the scores is reported, and ends the show step here.
+    if (!RunReportingFailure([this] { GetWEIInfo(); }))
+        return;
     SetBackground(Label1, QColor(255, 255, 183));
     if (IsRunRequested(QCoreApplication::arguments()))
         Timer1->start();
+}
+
+bool TWEI_Form::RunReportingFailure(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& failure) {
+        messagebox::ShowError(QString::fromUtf8(failure.what()), this);
+    } catch (...) {
+        messagebox::ShowError(QStringLiteral("An unexpected error occurred."), this);
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------

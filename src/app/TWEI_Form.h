@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class ClickableLabel;
 class QAction;
@@ -31,6 +32,10 @@ struct SaveDialogDesign {
     // The filter as Qt name filters, e.g. "JPEG Image File (*.jpg)".
     QStringList NameFilters() const;
 };
+
+// The language in use: the base name of its language file. Empty until the
+// show step reads it from the settings.
+extern QString CurrentLanguage;
 
 class TWEI_Form : public QWidget {
     Q_OBJECT
@@ -85,6 +90,18 @@ public:
     // the size of their text.
     void FitAutoSizeLabels();
 
+    // Re-reads the newest assessment into wei_scores and redraws the status
+    // line, the rating button's caption and the score sheet. Throws when the
+    // assessment file cannot be read.
+    void GetWEIInfo();
+
+    // Sets the captions of `soft_form`'s components from `section` of the
+    // language file of `name`. Its result carries nothing (always false).
+    bool LoadLanguage(QWidget* soft_form, const QString& section, const QString& name);
+
+    // The English message `s` in the current language, or `s` itself.
+    QString Translate(const QString& s);
+
     // True when the command line asks for an assessment: the first argument
     // is exactly "/run".
     static bool IsRunRequested(const QStringList& arguments);
@@ -119,6 +136,20 @@ private:
     void FormShow();
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void PreviewKeyPress(QWidget* receiver, QKeyEvent* event);
+
+    // Show step parts.
+    void FillLanguageList();
+    void ApplyOsTexts();
+    void lang_comboChange();
+    void Button2Click();
+
+    // Presentation steps of GetWEIInfo.
+    void ShowNoScores();
+    void ShowScoreStatus(const QString& fileName);
+
+    // Runs a handler step; a failure that reaches it is reported with a
+    // message box showing the failure's own text. False when it failed.
+    bool RunReportingFailure(const std::function<void()>& step);
 
     // Create step parts.
     void LogHeader();

@@ -146,6 +146,9 @@ void TWEI_Form::BuildStatusAndScaleLines()
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label2->setFont(DesignFont(Tahoma, 12));
+    // The chart button stands over the line's right end: longer sentences
+    // (translations) wrap before it instead of running underneath.
+    Label2->setContentsMargins(0, 0, 48, 0);
     Label2->setText(QStringLiteral("The Windows Experience Index assesses key system components on a scale of 1.0 to 9.9."));
     SetBackground(Label2, Qt::white);
 
@@ -158,7 +161,7 @@ void TWEI_Form::BuildLinks()
 {
     Label8 = CreateLinkLabel(this, "Label8", QRect(16, 97, 92, 13), QStringLiteral("About Ombrel WEI"));
     Label11 = CreateLinkLabel(this, "Label11", QRect(16, 122, 80, 13), QStringLiteral("Visit our Website"));
-    Label24 = CreateLinkLabel(this, "Label24", QRect(16, 147, 96, 13), QStringLiteral("Follow us online"));
+    Label24 = CreateLinkLabel(this, "Label24", QRect(16, 147, 96, 13), QStringLiteral("Like us on Facebook"));
 
     Label3 = Create<QLabel>(this, "Label3", QRect(177, 96, 315, 18));
     Label3->setFont(DesignFont(Tahoma, 15));

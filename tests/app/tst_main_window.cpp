@@ -1,3 +1,5 @@
+#include "AppTestSupport.h"
+
 #include "app/TWEI_Form.h"
 #include "util/AppPaths.h"
 #include "util/ClickableLabel.h"
@@ -20,47 +22,6 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
-namespace {
-
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
-
-QStringList LogLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    static const QRegularExpression stamp(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d\\.\\d{3}: "));
-    for (QString& line : lines) {
-        if (!stamp.match(line).hasMatch())
-            return {QStringLiteral("line without a stamp: ") + line};
-        line.remove(stamp);
-    }
-    return lines;
-}
-
-}  // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -74,6 +35,8 @@ private slots:
         diagnosticlog::ResetForTesting();
         diagnosticlog::SetLogEnabled(false);
         qunsetenv("OMBREL_WINDOWS_VERSION");
+        // An empty Windows folder: no data store, no assessment.
+        qputenv("OMBREL_WINDOWS_DIR", folder_->path().toUtf8());
     }
 
     void componentsStandWhereTheDesignPutsThem_data()
@@ -135,7 +98,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("Label8") << "Label8" << QPoint(16, 97) << "About Ombrel WEI";
         QTest::newRow("Label11") << "Label11" << QPoint(16, 122) << "Visit our Website";
-        QTest::newRow("Label24") << "Label24" << QPoint(16, 147) << "Follow us online";
+        QTest::newRow("Label24") << "Label24" << QPoint(16, 147) << "Like us on Facebook";
         QTest::newRow("Label3") << "Label3" << QPoint(177, 96) << "Rate and improve your computer's performance";
         QTest::newRow("Label5") << "Label5" << QPoint(16, 209) << "Share WEI Scores";
     }
@@ -416,12 +379,5 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
 };
 
-int main(int argc, char* argv[])
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+OMBREL_WINDOW_TEST_MAIN(TestMainWindow)
 #include "tst_main_window.moc"

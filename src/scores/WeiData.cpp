@@ -1,0 +1,3 @@
+#include "scores/WeiData.h"
+
+wei_data wei_scores;

@@ -1,0 +1,83 @@
+// Helpers for tests that drive the main window.
+#pragma once
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTimer>
+
+// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+// Answers every message box that opens while it lives, remembering the texts.
+class MessageBoxCloser {
+public:
+    MessageBoxCloser()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts_.append(box->text());
+                box->accept();
+            }
+        });
+        timer_.start(5);
+    }
+    const QStringList& Texts() const { return texts_; }
+
+private:
+    QTimer timer_;
+    QStringList texts_;
+};
+
+// The messages of a log file, without their time stamps; a line without a
+// stamp is reported as such.
+inline QStringList LogLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    static const QRegularExpression stamp(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d\\.\\d{3}: "));
+    for (QString& line : lines) {
+        if (!stamp.match(line).hasMatch())
+            return {QStringLiteral("line without a stamp: ") + line};
+        line.remove(stamp);
+    }
+    return lines;
+}
+
+// The entry of a test that creates the main window, whose browser engine
+// shares its graphics context with the window.
+#define OMBREL_WINDOW_TEST_MAIN(TestClass)                          \
+    int main(int argc, char* argv[])                                \
+    {                                                               \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); \
+        QApplication application(argc, argv);                       \
+        TestClass test;                                             \
+        return QTest::qExec(&test, argc, argv);                     \
+    }

@@ -1,0 +1,236 @@
+#include "platform/platform.h"
+#include "scores/AssessmentFileError.h"
+#include "scores/DataStoreReader.h"
+#include "settings/TypedTextForms.h"
+#include "util/AppPaths.h"
+#include "util/DiagnosticLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+QString Fixture(const QString& name)
+{
+    return QStringLiteral(OMBREL_FIXTURES_DIR "/datastore/") + name;
+}
+
+// Sets a file's last-write time to a local date and time.
+bool SetLocalModificationTime(const QString& path, const QDateTime& local)
+{
+    struct utimbuf times {};
+    times.actime = times.modtime = static_cast<time_t>(local.toSecsSinceEpoch());
+    return utime(QFile::encodeName(path).constData(), &times) == 0;
+}
+
+}  // namespace
+
+class TestDataStoreReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The user's locale: a decimal comma must not leak into the scores.
+        if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("de")))
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+    }
+
+    void scoreTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("plain") << "7.9" << 7.9 << "7.9";
+        QTest::newRow("two decimals round up") << "5.26" << 5.26 << "5.3";
+        QTest::newRow("two decimals round down") << "7.14" << 7.14 << "7.1";
+        QTest::newRow("whole number") << "6" << 6.0 << "6.0";
+        QTest::newRow("blanks around") << "  8.1\n" << 8.1 << "8.1";
+        QTest::newRow("empty") << "" << 0.0 << "0.0";
+        QTest::newRow("decimal comma") << "7,9" << 0.0 << "0.0";
+        QTest::newRow("digit grouping") << "1,234.5" << 0.0 << "0.0";
+        QTest::newRow("words") << "n/a" << 0.0 << "0.0";
+        QTest::newRow("trailing junk") << "5.9x" << 0.0 << "0.0";
+        QTest::newRow("exponent") << "1e1" << 0.0 << "0.0";
+        QTest::newRow("not a number") << "nan" << 0.0 << "0.0";
+        QTest::newRow("leading dot") << ".5" << 0.5 << "0.5";
+    }
+
+    void scoreTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(QString, display);
+        QCOMPARE(datastore::ParseScore(text), value);
+        QCOMPARE(datastore::FormatScore(datastore::ParseScore(text)), display);
+    }
+
+    void assessmentFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("display");  // base, cpu, memory, graphics, gaming, disk
+        QTest::newRow("Windows 7, UTF-16") << "win7_formal_utf16.xml"
+                                           << QStringList{"5.9", "7.1", "5.9", "6.2", "6.2", "5.9"};
+        QTest::newRow("Windows 11, UTF-16, gaming 9.9 takes graphics")
+            << "win11_formal_utf16.xml" << QStringList{"8.1", "9.1", "9.1", "8.1", "8.1", "8.6"};
+        QTest::newRow("Windows 11, UTF-8, gaming 9.8 stays")
+            << "win11_formal_utf8.xml" << QStringList{"6.5", "8.3", "8.3", "6.5", "9.8", "7.9"};
+        QTest::newRow("no disk score") << "missing_disk.xml" << QStringList{"5.9", "7.1", "5.9", "6.2", "6.2", "0.0"};
+        QTest::newRow("decimal comma") << "decimal_comma.xml" << QStringList{"5.9", "0.0", "5.9", "6.2", "6.2", "5.9"};
+    }
+
+    void assessmentFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, display);
+        wei_data scores;
+        datastore::ReadScores(datastore::LoadAssessmentFile(Fixture(file)), scores);
+        datastore::FormatDisplayTexts(scores);
+        QCOMPARE((QStringList{scores.SystemScoreS, scores.CpuScoreS, scores.MemoryScoreS, scores.GraphicsScoreS,
+                              scores.GamingScoreS, scores.DiskScoreS}),
+                 display);
+    }
+
+    void gamingScoreRule_data()
+    {
+        QTest::addColumn<QString>("gaming");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("9.9 takes the graphics score") << "9.9" << 6.5;
+        QTest::newRow("above 9.9 too") << "10.0" << 6.5;
+        QTest::newRow("9.8 stays") << "9.8" << 9.8;
+    }
+
+    void gamingScoreRule()
+    {
+        QFETCH(QString, gaming);
+        QFETCH(double, expected);
+        QDomDocument document;
+        QVERIFY(document.setContent(QStringLiteral("<AnyRoot><WinSPR><GraphicsScore>6.5</GraphicsScore><GamingScore>%1"
+                                                   "</GamingScore></WinSPR></AnyRoot>")
+                                        .arg(gaming)));
+        wei_data scores;
+        datastore::ReadScores(document, scores);
+        QCOMPARE(scores.GamingScore, expected);
+    }
+
+    void unreadableFilesAreRefusedWithAClearError_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not well-formed") << Fixture(QStringLiteral("broken.xml")) << "is not well-formed XML";
+        QTest::newRow("nested entities") << Fixture(QStringLiteral("entity_bomb.xml")) << "document type declaration";
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/formal.xml") << "cannot be read";
+        QTest::newRow("huge") << QString() << "far larger than any assessment";
+    }
+
+    void unreadableFilesAreRefusedWithAClearError()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        if (file.isEmpty()) {
+            // A sparse file: large on paper, nothing on disk.
+            file = folder_->filePath(QStringLiteral("huge Formal.Assessment.xml"));
+            QFile huge(file);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(datastore::MaximumFileSize + 1));
+        }
+        try {
+            datastore::LoadAssessmentFile(file);
+            QFAIL("the file was read");
+        } catch (const AssessmentFileError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(message.contains(reason), qPrintable(message));
+            QVERIFY2(message.contains(QFileInfo(file).fileName()), qPrintable(message));
+        }
+    }
+
+    void newestFormalAssessmentWins()
+    {
+        const QDateTime base(QDate(2024, 3, 9), QTime(18, 22, 40));
+        Touch(QStringLiteral("2024-03-09 18.22.41.512 Formal.Assessment (Recent).WinSAT.xml"), base);
+        Touch(QStringLiteral("2023-01-01 Formal.Assessment (Initial).WinSAT.xml"), base.addSecs(3600));
+        Touch(QStringLiteral("newer but casual.xml"), base.addDays(10));
+        Touch(QStringLiteral("Formal.txt"), base.addDays(10));
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("older FORMAL folder.xml")));
+        SetLocalModificationTime(folder_->filePath(QStringLiteral("older FORMAL folder.xml")), base.addDays(-1));
+
+        QCOMPARE(datastore::FindNewestFile(folder_->path(), datastore::FormalAssessmentPattern),
+                 QStringLiteral("2023-01-01 Formal.Assessment (Initial).WinSAT.xml"));
+    }
+
+    void equalStampsKeepTheFirstListed()
+    {
+        // One second apart: the same two-second stamp.
+        const QDateTime base(QDate(2024, 3, 9), QTime(18, 22, 40));
+        Touch(QStringLiteral("a formal.xml"), base);
+        Touch(QStringLiteral("b formal.xml"), base.addSecs(1));
+        Touch(QStringLiteral("c formal.xml"), base.addSecs(1));
+        const auto listed = platform::findEntries(folder_->path().toStdU16String(), u"*formal*.*xml");
+        QCOMPARE(listed.size(), std::size_t(3));
+        QCOMPARE(datastore::FindNewestFile(folder_->path(), datastore::FormalAssessmentPattern),
+                 QString::fromStdU16String(listed.front().name));
+    }
+
+    void noAssessmentGivesAnEmptyName()
+    {
+        QCOMPARE(datastore::FindNewestFile(folder_->path(), datastore::FormalAssessmentPattern), QString());
+        QCOMPARE(datastore::FindNewestFile(folder_->filePath(QStringLiteral("missing")), datastore::FormalAssessmentPattern),
+                 QString());
+    }
+
+    void fileDates()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QDateTime written(QDate(2024, 3, 9), QTime(18, 22, 41));
+        Touch(QStringLiteral("formal.xml"), written);
+        // Two-second precision: 41 seconds read as 40.
+        QCOMPARE(datastore::GetFileDate(folder_->filePath(QStringLiteral("formal.xml"))),
+                 typedtext::DateTimeToText(QDateTime(QDate(2024, 3, 9), QTime(18, 22, 40))));
+
+        apppaths::SetProgramFolderForTesting(folder_->path());
+        diagnosticlog::ResetForTesting();
+        diagnosticlog::SetLogEnabled(true);
+        QCOMPARE(datastore::GetFileDate(folder_->filePath(QStringLiteral("missing.xml"))), QStringLiteral("Unknown"));
+        diagnosticlog::SetLogEnabled(false);
+        QFile log(folder_->filePath(diagnosticlog::FileName));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().endsWith(": Err - GetFileDate failed.\r\n"));
+        apppaths::SetProgramFolderForTesting(QString());
+    }
+
+    void dataStoreLiesUnderTheWindowsFolder()
+    {
+        qputenv("OMBREL_WINDOWS_DIR", "/srv/windows/");
+        QCOMPARE(datastore::GetWindowsDirPath(), QStringLiteral("/srv/windows/"));
+        QCOMPARE(datastore::DataStoreFolder(), QStringLiteral("/srv/windows/Performance/WinSAT/DataStore/"));
+        qunsetenv("OMBREL_WINDOWS_DIR");
+    }
+
+private:
+    void Touch(const QString& name, const QDateTime& local)
+    {
+        const QString path = folder_->filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<WinSAT/>");
+        file.close();
+        QVERIFY(SetLocalModificationTime(path, local));
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+QTEST_GUILESS_MAIN(TestDataStoreReader)
+#include "tst_data_store_reader.moc"
