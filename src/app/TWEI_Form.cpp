@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWebEngineView>
 
 namespace {
 
@@ -45,6 +46,7 @@ TWEI_Form::TWEI_Form(QWidget* parent) : QWidget(parent)
     connect(Button2, &QPushButton::clicked, this, &TWEI_Form::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TWEI_Form::Button3Click);
     connect(lang_combo, &QComboBox::activated, this, &TWEI_Form::lang_comboChange);
+    connect(WEI_stats, &QWebEngineView::loadFinished, this, &TWEI_Form::WEI_statsNavigateComplete2);
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -66,6 +68,7 @@ void TWEI_Form::FormCreate()
 {
     diagnosticlog::SetLogEnabled(inifile_.ReadBoolean(LogFileKey, false));
     // The score sheet's browser is silent by design (see BuildScoreSheet).
+    fWBW = std::make_shared<TWebBrowserWrapper>(WEI_stats);
     LogHeader();
     LogOperatingSystem();
     AdoptDesktopFont();

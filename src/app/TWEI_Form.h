@@ -6,12 +6,14 @@
 
 #include "settings/THalvek_IniCtrl.h"
 #include "settings/XmlSettingsFile.h"
+#include "util/WebBrowserWrapper.h"
 
 #include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class ClickableLabel;
 class QAction;
@@ -102,6 +104,9 @@ public:
     // The English message `s` in the current language, or `s` itself.
     QString Translate(const QString& s);
 
+    // The page with its English labels replaced by their translations.
+    QString TranslateTemplate(const QString& page);
+
     // True when the command line asks for an assessment: the first argument
     // is exactly "/run".
     static bool IsRunRequested(const QStringList& arguments);
@@ -146,6 +151,8 @@ private:
     // Presentation steps of GetWEIInfo.
     void ShowNoScores();
     void ShowScoreStatus(const QString& fileName);
+    void ShowScoreSheet();
+    void WEI_statsNavigateComplete2();
 
     // Runs a handler step; a failure that reaches it is reported with a
     // message box showing the failure's own text. False when it failed.
@@ -160,6 +167,8 @@ private:
     void Button3Click();
 
     XmlSettingsFile inifile_;
+    // Loads the score sheet into WEI_stats; replaced for each score page.
+    std::shared_ptr<TWebBrowserWrapper> fWBW;
     bool shown_ = false;
     // The key press last previewed and the control it was first delivered to.
     const QEvent* previewedKeyPress_ = nullptr;

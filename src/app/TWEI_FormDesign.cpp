@@ -4,7 +4,7 @@
 
 #include "util/ClickableLabel.h"
 #include "util/DesignFont.h"
-#include "util/SilentWebPage.h"
+#include "scores/ScoreSheetPage.h"
 #include "util/WidgetColours.h"
 
 #include <QAction>
@@ -174,7 +174,8 @@ void TWEI_Form::BuildLinks()
 void TWEI_Form::BuildScoreSheet()
 {
     WEI_stats = Create<QWebEngineView>(this, "WEI_stats", QRect(173, 158, 617, 210));
-    WEI_stats->setPage(new SilentWebPage(WEI_stats));
+    WEI_stats->setPage(new ScoreSheetPage(WEI_stats));
+    WEI_stats->setAcceptDrops(false);
     WEI_stats->setFocusPolicy(Qt::NoFocus);
     WEI_stats->setAccessibleName(QStringLiteral("Windows Experience Index scores"));
     WEI_stats->setContextMenuPolicy(Qt::NoContextMenu);

@@ -4,10 +4,13 @@
 
 #include "platform/platform.h"
 #include "scores/DataStoreReader.h"
+#include "scores/ScoreSheet.h"
+#include "util/PumpingWait.h"
 #include "util/DiagnosticLog.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWebEngineView>
 
 void TWEI_Form::GetWEIInfo()
 {
@@ -24,6 +27,7 @@ void TWEI_Form::GetWEIInfo()
         datastore::ReadScores(document, wei_scores);
         platform::sleepMilliseconds(50);
         datastore::FormatDisplayTexts(wei_scores);
+        ShowScoreSheet();
     }
     WriteLog(QStringLiteral("Inf - GetWEIInfo Done."));
 }
@@ -34,6 +38,9 @@ void TWEI_Form::ShowNoScores()
     if (!Label1->text().contains(QStringLiteral("is not available")))
         Label1->setText(Translate(QStringLiteral("The Windows Experience Index has not been established.")));
     Button1->setText(Translate(QStringLiteral("Rate this computer")));
+    const QString page = TranslateTemplate(scoresheet::ReadTemplateLine1(this));
+    const std::shared_ptr<TWebBrowserWrapper> wrapper = fWBW;
+    wrapper->LoadFromString(page);
 }
 
 void TWEI_Form::ShowScoreStatus(const QString& fileName)
@@ -46,4 +53,32 @@ void TWEI_Form::ShowScoreStatus(const QString& fileName)
 void TWEI_Form::Button2Click()
 {
     RunReportingFailure([this] { GetWEIInfo(); });
+}
+
+void TWEI_Form::ShowScoreSheet()
+{
+    const QString page = scoresheet::FillScores(TranslateTemplate(scoresheet::ReadTemplateLine2(this)), wei_scores);
+    fWBW = std::make_shared<TWebBrowserWrapper>(WEI_stats);
+    // Held here too: a handler that runs while the page loads may replace fWBW.
+    const std::shared_ptr<TWebBrowserWrapper> wrapper = fWBW;
+    wrapper->LoadFromString(page);
+}
+
+QString TWEI_Form::TranslateTemplate(const QString& page)
+{
+    QString translated = page;
+    for (const QString& label : scoresheet::TemplateLabels())
+        translated.replace(label, Translate(label));
+    return translated;
+}
+
+void TWEI_Form::WEI_statsNavigateComplete2()
+{
+    const QPointer<QWebEngineView> browser = WEI_stats;
+    WaitPumping(150);
+    if (!browser)
+        return;  // the window went away during the wait
+    // The page body is drawn without a border.
+    browser->page()->runJavaScript(
+        QStringLiteral("if (document.body) { document.body.style.borderStyle = 'none'; }"));
 }

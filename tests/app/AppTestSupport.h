@@ -81,3 +81,10 @@ inline QStringList LogLines(const QString& path)
         TestClass test;                                             \
         return QTest::qExec(&test, argc, argv);                     \
     }
+
+// Copies the score-sheet template from the build's runnable folder into a
+// test's program folder, as a fresh installation has it.
+inline bool InstallTemplate(const QString& programFolder)
+{
+    return QFile::copy(QStringLiteral(OMBREL_RUN_DIR "/OmbrelWEI.dll"), programFolder + QStringLiteral("/OmbrelWEI.dll"));
+}

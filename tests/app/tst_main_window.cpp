@@ -32,6 +32,7 @@ private slots:
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
         apppaths::SetProgramFolderForTesting(folder_->path());
+        QVERIFY(InstallTemplate(folder_->path()));
         diagnosticlog::ResetForTesting();
         diagnosticlog::SetLogEnabled(false);
         qunsetenv("OMBREL_WINDOWS_VERSION");

@@ -24,6 +24,7 @@ private slots:
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
         apppaths::SetProgramFolderForTesting(folder_->path());
+        QVERIFY(InstallTemplate(folder_->path()));
         qputenv("OMBREL_WINDOWS_DIR", folder_->path().toUtf8());
         qputenv("OMBREL_WINDOWS_VERSION", "10.0.19045");
         QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("Languages/Folder.lng")));

@@ -32,6 +32,7 @@ private slots:
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
         apppaths::SetProgramFolderForTesting(folder_->path());
+        QVERIFY(InstallTemplate(folder_->path()));
         qputenv("OMBREL_WINDOWS_DIR", folder_->path().toUtf8());
         qunsetenv("OMBREL_WINDOWS_VERSION");
         WriteFile(QStringLiteral("OmbrelWEI.xml"),

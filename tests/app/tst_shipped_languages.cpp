@@ -46,6 +46,7 @@ private slots:
         QVERIFY(folder_.isValid());
         apppaths::SetProgramFolderForTesting(folder_.path());
         qputenv("OMBREL_WINDOWS_DIR", folder_.path().toUtf8());
+        QVERIFY(InstallTemplate(folder_.path()));
         QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("Languages")));
         for (const QString& file : ShippedFiles())
             QVERIFY(QFile::copy(ShippedFolder + file, folder_.filePath(QStringLiteral("Languages/") + file)));
