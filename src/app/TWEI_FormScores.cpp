@@ -5,11 +5,11 @@
 #include "platform/platform.h"
 #include "scores/DataStoreReader.h"
 #include "scores/ScoreSheet.h"
-#include "util/PumpingWait.h"
 #include "util/DiagnosticLog.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWebEngineView>
 
 void TWEI_Form::GetWEIInfo()
@@ -74,11 +74,11 @@ QString TWEI_Form::TranslateTemplate(const QString& page)
 
 void TWEI_Form::WEI_statsNavigateComplete2()
 {
-    const QPointer<QWebEngineView> browser = WEI_stats;
-    WaitPumping(150);
-    if (!browser)
-        return;  // the window went away during the wait
-    // The page body is drawn without a border.
-    browser->page()->runJavaScript(
-        QStringLiteral("if (document.body) { document.body.style.borderStyle = 'none'; }"));
+    // 150 ms after each completed navigation the page body loses its border.
+    // A timer rather than a pumping wait: the page load that is still running
+    // (the blank page comes first) need not stand still for it.
+    QTimer::singleShot(150, WEI_stats, [browser = WEI_stats] {
+        browser->page()->runJavaScript(
+            QStringLiteral("if (document.body) { document.body.style.borderStyle = 'none'; }"));
+    });
 }

@@ -90,8 +90,8 @@ private slots:
         QCOMPARE(RowColours(html), (QStringList{"#F5F5F5", "#E0E0E0", "#F5F5F5", "#F5F5F5", "#E0E0E0"}));
         QVERIFY(html.contains(QStringLiteral("Processor")));
         QVERIFY(!html.contains(QLatin1Char('@')));
-        QCOMPARE(RunScript(window.WEI_stats, QStringLiteral("document.body.style.borderStyle")).toString(),
-                 QStringLiteral("none"));
+        QTRY_COMPARE(RunScript(window.WEI_stats, QStringLiteral("document.body.style.borderStyle")).toString(),
+                     QStringLiteral("none"));
         QVERIFY(ScoreSheetPage::IsSheetAddress(window.WEI_stats->url()));
     }
 
