@@ -43,7 +43,10 @@ TWEI_Form::TWEI_Form(QWidget* parent) : QWidget(parent)
 {
     InitPictures();
     BuildDesign();
+    connect(Button1, &QPushButton::clicked, this, &TWEI_Form::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TWEI_Form::Button2Click);
+    connect(Timer1, &QTimer::timeout, this, &TWEI_Form::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &TWEI_Form::Timer2Timer);
     connect(Button3, &QPushButton::clicked, this, &TWEI_Form::Button3Click);
     connect(lang_combo, &QComboBox::activated, this, &TWEI_Form::lang_comboChange);
     connect(WEI_stats, &QWebEngineView::loadFinished, this, &TWEI_Form::WEI_statsNavigateComplete2);
@@ -146,6 +149,7 @@ void TWEI_Form::FormShow()
     if (!RunReportingFailure([this] { GetWEIInfo(); }))
         return;
     SetBackground(Label1, QColor(255, 255, 183));
+    SetButtonShield(Button1, true);
     if (IsRunRequested(QCoreApplication::arguments()))
         Timer1->start();
 }

@@ -16,6 +16,8 @@
 #include <memory>
 
 class ClickableLabel;
+class QAbstractButton;
+class TWEI_progress;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -38,6 +40,9 @@ struct SaveDialogDesign {
 // The language in use: the base name of its language file. Empty until the
 // show step reads it from the settings.
 extern QString CurrentLanguage;
+
+// The progress dialog while an assessment runs, else null.
+extern TWEI_progress* WEI_progress;
 
 class TWEI_Form : public QWidget {
     Q_OBJECT
@@ -101,6 +106,13 @@ public:
     // language file of `name`. Its result carries nothing (always false).
     bool LoadLanguage(QWidget* soft_form, const QString& section, const QString& name);
 
+    // Runs one assessment in the progress dialog and, once the dialog has
+    // closed, shows the calculation notice and arms Timer2.
+    void LaunchWINSAT();
+
+    // Shows (true) or removes (false) the elevation shield on the button.
+    void SetButtonShield(QAbstractButton* aButton, bool DisplayShield);
+
     // The English message `s` in the current language, or `s` itself.
     QString Translate(const QString& s);
 
@@ -146,7 +158,11 @@ private:
     void FillLanguageList();
     void ApplyOsTexts();
     void lang_comboChange();
+    void Button1Click();
     void Button2Click();
+    void Timer1Timer();
+    void Timer2Timer();
+    void RunProgressDialog();
 
     // Presentation steps of GetWEIInfo.
     void ShowNoScores();

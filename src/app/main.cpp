@@ -4,6 +4,7 @@
 #include "util/ProductInfo.h"
 
 #include <QApplication>
+#include <QFont>
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +16,13 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(product::ProductVersion);
     QGuiApplication::setDesktopFileName(QStringLiteral("ombrel-wei"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
+
+#ifndef Q_OS_WIN
+    // The window designs name Windows fonts. Calibri and Arial have
+    // metric-compatible stand-ins that fontconfig finds by itself; Tahoma has
+    // none, and the closest in width is an Arial-compatible face.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+#endif
 
     TWEI_Form mainWindow;
     mainWindow.show();

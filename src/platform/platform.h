@@ -159,6 +159,15 @@ bool shellRunAs(void* ownerWindow, const std::u16string& program, const std::u16
                 std::u16string& error);
 
 // ---------------------------------------------------------------------------
+// Processes
+
+// Asks a running process to end by itself. POSIX: sends SIGTERM. Windows:
+// posts WM_QUIT to every thread that owns a top-level window of the process.
+// True when a signal was sent or a message posted. A process id of 0 or below
+// is refused (on POSIX it would address a whole process group).
+bool requestProcessExit(std::int64_t processId);
+
+// ---------------------------------------------------------------------------
 // Text conversion helpers (used by both implementations and by tests)
 
 std::u16string fromUtf8(const std::string& text);

@@ -131,6 +131,27 @@ void noteSignal(int)
     signalArrived = true;
 }
 
+// Forks a child that SIGTERM ends as it ends any program, not through the
+// handler the test framework installs for fatal signals. SIGTERM stays
+// blocked across the fork, so one sent early waits until the child has put the
+// default action back. Returns as fork() does.
+pid_t forkWithDefaultTerm()
+{
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &term, &previous);
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGTERM, SIG_DFL);
+        pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+        return 0;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return child;
+}
+
 }  // namespace
 
 class PlatformPosixTest : public QObject {
@@ -173,6 +194,11 @@ private slots:
     void shellOpenPassesAddressVerbatim();
     void shellOpenRefusesUnsafeAddresses();
     void shellOpenWithoutOpener();
+
+    void requestProcessExitSendsTerm();
+    void requestProcessExitOfEndedProcess();
+    void requestProcessExitRefusesGroups_data();
+    void requestProcessExitRefusesGroups();
 
 private:
     QString fixturePath(const QString& name) const { return fixture_.filePath(name); }
@@ -573,6 +599,65 @@ void PlatformPosixTest::shellOpenWithoutOpener()
     environment.set("PATH", QFile::encodeName(emptyBin.path()));
     QVERIFY(!platform::shellOpen(u"https://example.org"));
     QVERIFY(!hasChildToReap());
+}
+
+// ---------------------------------------------------------------------------
+
+void PlatformPosixTest::requestProcessExitSendsTerm()
+{
+    const pid_t child = forkWithDefaultTerm();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        for (;;)
+            pause();
+    }
+    const bool requested = platform::requestProcessExit(child);
+    if (!requested)
+        kill(child, SIGKILL);  // not left behind
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(requested);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGTERM);
+}
+
+void PlatformPosixTest::requestProcessExitOfEndedProcess()
+{
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0)
+        _exit(0);
+    QCOMPARE(waitpid(child, nullptr, 0), child);
+    QVERIFY(!platform::requestProcessExit(child));
+}
+
+// Numbers that kill() would take for whole process groups are refused. Each
+// is tried in a child that leads a process group of its own, so that a wrong
+// signal can only reach that child.
+void PlatformPosixTest::requestProcessExitRefusesGroups_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::newRow("0: the caller's group") << 0;
+    QTest::newRow("negative: a group by number") << 1;
+    QTest::newRow("beyond the pid range, wrapping to 0") << 2;
+    QTest::newRow("beyond the pid range, wrapping to the caller") << 3;
+}
+
+void PlatformPosixTest::requestProcessExitRefusesGroups()
+{
+    QFETCH(int, form);
+    const pid_t child = forkWithDefaultTerm();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        setpgid(0, 0);
+        const std::int64_t wrap = std::int64_t(1) << 32;
+        const std::int64_t forms[] = {0, -std::int64_t(getpgrp()), wrap, wrap + getpid()};
+        _exit(platform::requestProcessExit(forms[form]) ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the request reached the caller");
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_GUILESS_MAIN(PlatformPosixTest)

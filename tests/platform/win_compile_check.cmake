@@ -20,7 +20,7 @@ execute_process(
         "${SOURCE_DIR}/platform/win/registry_win.cpp"
         "${MAIN}"
         -o "${OUTPUT}"
-        -static-libgcc -static-libstdc++ -lshell32 -ladvapi32
+        -static-libgcc -static-libstdc++ -lshell32 -ladvapi32 -luser32
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "The Windows platform code does not build (${result}).")

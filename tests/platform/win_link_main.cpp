@@ -68,6 +68,7 @@ int main()
     checksum += shellOpen(u"https://example.org") ? 1u : 0u;
     std::u16string error;
     checksum += shellRunAs(nullptr, u"notepad.exe", u"", error) ? 1u : 0u;
+    checksum += requestProcessExit(4242) ? 1u : 0u;
 
     checksum += static_cast<std::uint32_t>(toUtf8(fromUtf8("text")).size());
     checksum += useRegistry();

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -427,6 +428,17 @@ bool shellRunAs(void* /*ownerWindow*/, const std::u16string& program, const std:
         return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Processes
+
+bool requestProcessExit(std::int64_t processId)
+{
+    // 0 would signal our own process group and -1 every process we may reach.
+    if (processId <= 0 || processId > std::numeric_limits<pid_t>::max())
+        return false;
+    return kill(static_cast<pid_t>(processId), SIGTERM) == 0;
 }
 
 }  // namespace platform

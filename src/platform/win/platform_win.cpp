@@ -11,9 +11,11 @@
 
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -303,6 +305,47 @@ bool shellRunAs(void* ownerWindow, const std::u16string& program, const std::u16
         return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Processes
+
+namespace {
+
+// The threads that own top-level windows of one process, each listed once.
+struct WindowThreadSearch {
+    DWORD processId = 0;
+    std::vector<DWORD> threadIds;
+};
+
+BOOL CALLBACK noteWindowThread(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<WindowThreadSearch*>(context);
+    DWORD ownerProcess = 0;
+    const DWORD threadId = GetWindowThreadProcessId(window, &ownerProcess);
+    if (threadId != 0 && ownerProcess == search->processId &&
+        std::find(search->threadIds.begin(), search->threadIds.end(), threadId) == search->threadIds.end())
+        search->threadIds.push_back(threadId);
+    return TRUE;  // go on with the next window
+}
+
+}  // namespace
+
+bool requestProcessExit(std::int64_t processId)
+{
+    if (processId <= 0 || processId > static_cast<std::int64_t>(MAXDWORD))
+        return false;
+    WindowThreadSearch search;
+    search.processId = static_cast<DWORD>(processId);
+    EnumWindows(noteWindowThread, reinterpret_cast<LPARAM>(&search));
+    // WM_QUIT ends the message loop of each thread, as when the program
+    // closes itself.
+    bool posted = false;
+    for (const DWORD threadId : search.threadIds) {
+        if (PostThreadMessageW(threadId, WM_QUIT, 0, 0))
+            posted = true;
+    }
+    return posted;
 }
 
 }  // namespace platform

@@ -1,0 +1,187 @@
+#include "AppTestSupport.h"
+
+#include "app/TWEI_Form.h"
+#include "assessment/ProcessRunner.h"
+#include "assessment/TWEI_progress.h"
+#include "scores/WeiData.h"
+#include "util/AppPaths.h"
+#include "util/DiagnosticLog.h"
+#include "util/Termination.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString StandIn(const QString& name)
+{
+    return QStringLiteral(OMBREL_FIXTURES_DIR "/winsat/") + name;
+}
+
+}  // namespace
+
+class TestAssessmentRoad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        apppaths::SetProgramFolderForTesting(folder_->path());
+        QVERIFY(InstallTemplate(folder_->path()));
+        qputenv("OMBREL_WINDOWS_DIR", folder_->path().toUtf8());
+        qputenv("OMBREL_SYSTEM_DIR", folder_->filePath(QStringLiteral("system")).toUtf8());
+        qputenv("OMBREL_WINDOWS_VERSION", "10.0.19045");
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("system")));
+        WriteFile(QStringLiteral("OmbrelWEI.xml"), "<Configuration><Settings><LogFile>TRUE</LogFile></Settings></Configuration>");
+        diagnosticlog::ResetForTesting();
+        wei_scores = wei_data{};
+        termination::ResetForTesting();
+    }
+
+    void cleanup()
+    {
+        diagnosticlog::SetLogEnabled(false);
+        termination::ResetForTesting();
+    }
+
+    void aFullAssessmentEndsWithTheNewScores()
+    {
+        InstallTool(QStringLiteral("winsat_formal.sh"));
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.Button1->text(), QStringLiteral("Rate this computer"));
+
+        bool sawDialog = false;
+        bool ratingDisabledMeanwhile = false;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            if (!WEI_progress)
+                return;
+            sawDialog = true;
+            ratingDisabledMeanwhile = ratingDisabledMeanwhile || !window.Button1->isEnabled();
+            if (WEI_progress->Label1->text() == QLatin1String("Assessment Complete") && !WEI_progress->JvCreateProcess1->IsRunning())
+                WEI_progress->Button1->click();
+        });
+        watcher.start(20);
+        window.Timer1->start();  // as the show step does on "/run"
+
+        QTRY_VERIFY_WITH_TIMEOUT(sawDialog, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!WEI_progress, 20000);
+        QCOMPARE(window.Label1->text(), QStringLiteral("The new Windows Experience Index is calculated..."));
+        QVERIFY(ratingDisabledMeanwhile);
+        QTRY_VERIFY_WITH_TIMEOUT(window.Label1->text().startsWith(QStringLiteral("Your scores are current.")), 10000);
+        QVERIFY(window.Button1->isEnabled());
+        QCOMPARE(window.Button1->text(), QStringLiteral("Re-run the assessment"));
+        QCOMPARE(wei_scores.SystemScoreS, QStringLiteral("6.8"));
+        QCOMPARE(wei_scores.GamingScoreS, QStringLiteral("6.8"));
+        QVERIFY(!window.Timer1->isActive());
+        QVERIFY(!window.Timer2->isActive());
+
+        const QStringList log = LogLines(folder_->filePath(diagnosticlog::FileName));
+        QVERIFY(log.contains(QStringLiteral("Inf - Recalculating WEI...")));
+        QVERIFY(log.contains(QStringLiteral("> Total Run Time 00:00:42.18")));
+        QVERIFY(log.contains(QStringLiteral("Inf - Assessment Complete.")));
+    }
+
+    void cancellingStillReadsTheScoresAgain()
+    {
+        InstallTool(QStringLiteral("winsat_hang.sh"));
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [] {
+            if (WEI_progress && WEI_progress->isVisible())
+                WEI_progress->close();
+        });
+        watcher.start(100);
+        window.Timer1->start();
+        QTRY_VERIFY_WITH_TIMEOUT(window.Label1->text() == QStringLiteral("The new Windows Experience Index is calculated..."),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.Button1->isEnabled(), 5000);
+        QCOMPARE(window.Label1->text(), QStringLiteral("The Windows Experience Index has not been established."));
+    }
+
+    void aToolThatCannotStartIsReported()
+    {
+        // No tool in the system folder.
+        MessageBoxCloser boxes;
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Timer1->start();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.Texts().size(), 1, 10000);
+        QVERIFY2(boxes.Texts().first().contains(QStringLiteral("winsat")), qPrintable(boxes.Texts().first()));
+        QVERIFY(!WEI_progress);
+        QVERIFY(window.Button1->isEnabled());
+        QTest::qWait(800);
+        QVERIFY(!window.Timer2->isActive());
+        QCOMPARE(window.Label1->text(), QStringLiteral("The Windows Experience Index has not been established."));
+    }
+
+    void ratingButtonRelaunchesWithRun()
+    {
+        // A stand-in for the program in its own folder records how it was started.
+        const QString record = folder_->filePath(QStringLiteral("started-with"));
+        WriteFile(QStringLiteral("OmbrelWEI"), "#!/bin/sh\nprintf '%s' \"$*\" > '" + record.toUtf8() + "'\n");
+        QVERIFY(QFile::setPermissions(folder_->filePath(QStringLiteral("OmbrelWEI")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Button1->click();
+        QVERIFY(termination::IsTerminating());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 5000);
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("/run"));
+    }
+
+    void failedRelaunchKeepsThisCopyRunning()
+    {
+        MessageBoxCloser boxes;
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Button1->click();
+        QCOMPARE(boxes.Texts(),
+                 QStringList{"There was an error. Admin rights are needed to re-run the assessments. Please try again."});
+        QVERIFY(!termination::IsTerminating());
+        QVERIFY(window.isVisible());
+    }
+
+    void noShieldOutsideWindows()
+    {
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.Button1->icon().isNull());
+    }
+
+private:
+    void WriteFile(const QString& name, const QByteArray& content)
+    {
+        QFile file(folder_->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    void InstallTool(const QString& standIn)
+    {
+        const QString target = folder_->filePath(QStringLiteral("system/winsat"));
+        QVERIFY(QFile::copy(StandIn(standIn), target));
+        QVERIFY(QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner));
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+OMBREL_WINDOW_TEST_MAIN(TestAssessmentRoad)
+#include "tst_assessment_road.moc"
