@@ -1,11 +1,14 @@
 // Helpers for tests that drive the main window.
 #pragma once
 
+#include "util/AppPaths.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 // Sets an environment variable for one test and restores it afterwards.
@@ -88,3 +91,26 @@ inline bool InstallTemplate(const QString& programFolder)
 {
     return QFile::copy(QStringLiteral(OMBREL_RUN_DIR "/OmbrelWEI.dll"), programFolder + QStringLiteral("/OmbrelWEI.dll"));
 }
+
+// Makes the test's folder the program's folder of a fresh installation: the
+// score-sheet template beside the program, and the folder also standing for
+// the Windows folder (no data store yet).
+inline bool UseFreshProgramFolder(const QTemporaryDir& folder)
+{
+    if (!folder.isValid())
+        return false;
+    apppaths::SetProgramFolderForTesting(folder.path());
+    qputenv("OMBREL_WINDOWS_DIR", folder.path().toUtf8());
+    return InstallTemplate(folder.path());
+}
+
+// Writes a file of the test's own.
+inline bool WriteTestFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// A settings file that switches the diagnostic log on.
+inline const QByteArray LogOnSettings =
+    "<?xml version=\"1.0\"?><Configuration><Settings><LogFile>TRUE</LogFile></Settings></Configuration>";

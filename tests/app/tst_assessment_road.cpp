@@ -31,14 +31,11 @@ private slots:
     void init()
     {
         folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        apppaths::SetProgramFolderForTesting(folder_->path());
-        QVERIFY(InstallTemplate(folder_->path()));
-        qputenv("OMBREL_WINDOWS_DIR", folder_->path().toUtf8());
+        QVERIFY(UseFreshProgramFolder(*folder_));
         qputenv("OMBREL_SYSTEM_DIR", folder_->filePath(QStringLiteral("system")).toUtf8());
         qputenv("OMBREL_WINDOWS_VERSION", "10.0.19045");
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("system")));
-        WriteFile(QStringLiteral("OmbrelWEI.xml"), "<Configuration><Settings><LogFile>TRUE</LogFile></Settings></Configuration>");
+        QVERIFY(WriteTestFile(folder_->filePath(QStringLiteral("OmbrelWEI.xml")), LogOnSettings));
         diagnosticlog::ResetForTesting();
         wei_scores = wei_data{};
         termination::ResetForTesting();
@@ -130,7 +127,8 @@ private slots:
     {
         // A stand-in for the program in its own folder records how it was started.
         const QString record = folder_->filePath(QStringLiteral("started-with"));
-        WriteFile(QStringLiteral("OmbrelWEI"), "#!/bin/sh\nprintf '%s' \"$*\" > '" + record.toUtf8() + "'\n");
+        QVERIFY(WriteTestFile(folder_->filePath(QStringLiteral("OmbrelWEI")),
+                              "#!/bin/sh\nprintf '%s' \"$*\" > '" + record.toUtf8() + "'\n"));
         QVERIFY(QFile::setPermissions(folder_->filePath(QStringLiteral("OmbrelWEI")),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         TWEI_Form window;
@@ -166,13 +164,6 @@ private slots:
     }
 
 private:
-    void WriteFile(const QString& name, const QByteArray& content)
-    {
-        QFile file(folder_->filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
     void InstallTool(const QString& standIn)
     {
         const QString target = folder_->filePath(QStringLiteral("system/winsat"));

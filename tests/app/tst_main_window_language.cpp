@@ -22,10 +22,7 @@ private slots:
     void init()
     {
         folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        apppaths::SetProgramFolderForTesting(folder_->path());
-        QVERIFY(InstallTemplate(folder_->path()));
-        qputenv("OMBREL_WINDOWS_DIR", folder_->path().toUtf8());
+        QVERIFY(UseFreshProgramFolder(*folder_));
         qputenv("OMBREL_WINDOWS_VERSION", "10.0.19045");
         QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("Languages/Folder.lng")));
         WriteLanguage(QStringLiteral("English"), "[MainWindow]\r\nLabel3=Rate and improve your computer's performance\r\n");
@@ -147,7 +144,7 @@ private slots:
 
     void pickingALanguageAppliesSavesAndRedraws()
     {
-        WriteFile(QStringLiteral("OmbrelWEI.xml"), "<Configuration><Settings><LogFile>TRUE</LogFile></Settings></Configuration>");
+        QVERIFY(WriteTestFile(SettingsPath(), LogOnSettings));
         TWEI_Form window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -234,16 +231,9 @@ private:
         return entries;
     }
 
-    void WriteFile(const QString& name, const QByteArray& content)
-    {
-        QFile file(folder_->filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
     void WriteLanguage(const QString& name, const QByteArray& content)
     {
-        WriteFile(QStringLiteral("Languages/") + name + QStringLiteral(".lng"), content);
+        QVERIFY(WriteTestFile(folder_->filePath(QStringLiteral("Languages/") + name + QStringLiteral(".lng")), content));
     }
 
     std::unique_ptr<QTemporaryDir> folder_;

@@ -30,13 +30,9 @@ private slots:
     void init()
     {
         folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        apppaths::SetProgramFolderForTesting(folder_->path());
-        QVERIFY(InstallTemplate(folder_->path()));
-        qputenv("OMBREL_WINDOWS_DIR", folder_->path().toUtf8());
+        QVERIFY(UseFreshProgramFolder(*folder_));
         qunsetenv("OMBREL_WINDOWS_VERSION");
-        WriteFile(QStringLiteral("OmbrelWEI.xml"),
-                  "<Configuration><Settings><LogFile>TRUE</LogFile></Settings></Configuration>");
+        QVERIFY(WriteTestFile(folder_->filePath(QStringLiteral("OmbrelWEI.xml")), LogOnSettings));
         diagnosticlog::ResetForTesting();
         wei_scores = wei_data{};
     }
@@ -125,13 +121,6 @@ private slots:
 
 private:
     QString LogPath() const { return folder_->filePath(diagnosticlog::FileName); }
-
-    void WriteFile(const QString& name, const QByteArray& content)
-    {
-        QFile file(folder_->filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
 
     void AddAssessment(const QString& name, const QString& fixture)
     {
