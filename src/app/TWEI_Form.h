@@ -6,6 +6,7 @@
 
 #include "settings/THalvek_IniCtrl.h"
 #include "settings/XmlSettingsFile.h"
+#include "util/SaveDialogDesign.h"
 #include "util/WebBrowserWrapper.h"
 
 #include <QIcon>
@@ -17,7 +18,6 @@
 
 class ClickableLabel;
 class QAbstractButton;
-class TWEI_progress;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -29,20 +29,10 @@ class QTimer;
 class QToolButton;
 class QWebEngineView;
 
-// The save-file dialog of the Share menu, kept as its design: a filter in the
-// "description|pattern|description|pattern" form. It is shown when needed.
-struct SaveDialogDesign {
-    QString Filter;
-    // The filter as Qt name filters, e.g. "JPEG Image File (*.jpg)".
-    QStringList NameFilters() const;
-};
 
 // The language in use: the base name of its language file. Empty until the
 // show step reads it from the settings.
 extern QString CurrentLanguage;
-
-// The progress dialog while an assessment runs, else null.
-extern TWEI_progress* WEI_progress;
 
 class TWEI_Form : public QWidget {
     Q_OBJECT

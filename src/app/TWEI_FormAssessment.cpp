@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-TWEI_progress* WEI_progress = nullptr;
-
 void TWEI_Form::Button1Click()
 {
     const QString program = apppaths::ProgramFolder() + QString::fromStdU16String(platform::programFileName());

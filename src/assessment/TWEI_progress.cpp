@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+TWEI_progress* WEI_progress = nullptr;
+
 namespace {
 
 const QString Calibri = QStringLiteral("Calibri");

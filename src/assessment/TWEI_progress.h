@@ -76,3 +76,6 @@ private:
     bool detailsShown_ = false;
     bool closing_ = false;
 };
+
+// The progress dialog while an assessment runs, else null.
+extern TWEI_progress* WEI_progress;
