@@ -15,7 +15,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("OmbrelWEI"));
     QCoreApplication::setApplicationVersion(product::ProductVersion);
     QGuiApplication::setDesktopFileName(QStringLiteral("ombrel-wei"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
 
 #ifndef Q_OS_WIN
     // The window designs name Windows fonts. Calibri and Arial have
@@ -24,7 +23,8 @@ int main(int argc, char* argv[])
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
 #endif
 
-    TWEI_Form mainWindow;
+    TWEI_Form mainWindow;  // registers the program's pictures
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
     mainWindow.show();
     return QApplication::exec();
 }
