@@ -31,20 +31,6 @@ namespace {
 
 constexpr int MaximumFormPoints = 9;
 
-// The named components of a form in the order they were created; Qt's own
-// helper objects carry no name or a "qt_" name and are left out.
-QList<QObject*> FormComponents(QWidget* form)
-{
-    QList<QObject*> components;
-    const QList<QObject*> children = form->findChildren<QObject*>();
-    for (QObject* child : children) {
-        const QString name = child->objectName();
-        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
-            components.append(child);
-    }
-    return components;
-}
-
 void AdaptComponentFont(QObject* component, const QFont& formFont)
 {
     using namespace systemfont;
@@ -72,7 +58,7 @@ void ApplySystemFont(QWidget* form)
             form->setFont(formFont);
         }
         WriteLog(QStringLiteral("Inf - SystemFont: %1 %2").arg(formFont.family()).arg(systemfont::PointSizeOf(formFont)));
-        for (QObject* component : FormComponents(form))
+        for (QObject* component : propertyaccess::NamedComponents(form))
             AdaptComponentFont(component, formFont);
     } catch (...) {
         // A font that cannot be adapted leaves the design font in place.

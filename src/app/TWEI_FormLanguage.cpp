@@ -5,6 +5,7 @@
 #include "settings/LanguageCatalogue.h"
 #include "settings/LanguageFiles.h"
 #include "util/DiagnosticLog.h"
+#include "util/PropertyAccess.h"
 #include "util/PumpingWait.h"
 #include "util/WinVersion.h"
 
@@ -23,19 +24,6 @@ QString ScaleSentence(const char* highest)
 {
     return QStringLiteral("The Windows Experience Index assesses key system components on a scale of 1.0 to ")
            + QLatin1String(highest) + QLatin1Char('.');
-}
-
-// The components of a form in the order they were created, nested ones and
-// menu items included; Qt's own helper objects carry no name.
-QList<QObject*> OwnedComponents(QWidget* form)
-{
-    QList<QObject*> components;
-    const QList<QObject*> children = form->findChildren<QObject*>();
-    for (QObject* child : children) {
-        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
-            components.append(child);
-    }
-    return components;
 }
 
 // Sets a caption and keeps a screen reader's name in step with it.
@@ -88,7 +76,7 @@ bool TWEI_Form::LoadLanguage(QWidget* soft_form, const QString& section, const Q
         {
             const IniFileSwitch languageFile(Lang_ini, languagefiles::LanguageFilePath(name));
             try {
-                for (QObject* component : OwnedComponents(soft_form)) {
+                for (QObject* component : propertyaccess::NamedComponents(soft_form)) {
                     const auto property = languagefiles::CaptionProperty(component);
                     if (!property)
                         continue;

@@ -54,4 +54,16 @@ bool Write(QObject* object, const QString& name, const QVariant& value)
     return false;
 }
 
+QList<QObject*> NamedComponents(const QObject* form)
+{
+    QList<QObject*> components;
+    const QList<QObject*> children = form->findChildren<QObject*>();
+    for (QObject* child : children) {
+        const QString name = child->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+            components.append(child);
+    }
+    return components;
+}
+
 }  // namespace propertyaccess

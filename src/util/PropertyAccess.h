@@ -2,6 +2,7 @@
 // names matched without regard to case, as captions and fonts are addressed.
 #pragma once
 
+#include <QList>
 #include <QMetaProperty>
 #include <QString>
 #include <optional>
@@ -21,5 +22,10 @@ QVariant Read(const QObject* object, const QString& name);
 
 // Sets a property by name; false when there is none or it refuses the value.
 bool Write(QObject* object, const QString& name, const QVariant& value);
+
+// The named components that a form owns, nested ones and menu items
+// included, in the order they were created; Qt's own helper objects carry no
+// name or a "qt_" name and are left out, and so is the form itself.
+QList<QObject*> NamedComponents(const QObject* form);
 
 }  // namespace propertyaccess
