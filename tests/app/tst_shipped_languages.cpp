@@ -5,6 +5,7 @@
 #include "settings/LanguageCatalogue.h"
 #include "settings/LanguageFiles.h"
 #include "util/AppPaths.h"
+#include "util/PropertyAccess.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,10 +27,9 @@ QStringList ShippedFiles()
 QStringList MainWindowCaptionKeys(TWEI_Form& window)
 {
     QStringList keys;
-    for (QObject* component : window.findChildren<QObject*>()) {
+    for (QObject* component : propertyaccess::NamedComponents(&window)) {
         const auto property = languagefiles::CaptionProperty(component);
-        if (property && !component->objectName().isEmpty() && !component->objectName().startsWith(QLatin1String("qt_"))
-            && !component->property(property->constData()).toString().isEmpty())
+        if (property && !component->property(property->constData()).toString().isEmpty())
             keys.append(component->objectName());
     }
     return keys;
