@@ -3,6 +3,7 @@
 #include "app/TWEI_Form.h"
 
 #include "util/ClickableLabel.h"
+#include "util/DesignComponent.h"
 #include "util/DesignFont.h"
 #include "scores/ScoreSheetPage.h"
 #include "util/WidgetColours.h"
@@ -22,19 +23,10 @@ namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");
 
-template <typename Component>
-Component* Create(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* component = new Component(parent);
-    component->setObjectName(QString::fromLatin1(name));
-    component->setGeometry(geometry);
-    return component;
-}
-
 // A bevel drawn as a line at its top edge.
 QFrame* CreateTopLineBevel(QWidget* parent, const char* name, const QRect& geometry)
 {
-    auto* bevel = Create<QFrame>(parent, name, geometry);
+    auto* bevel = CreateComponent<QFrame>(parent, name, geometry);
     auto* line = new QFrame(bevel);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -45,7 +37,7 @@ QFrame* CreateTopLineBevel(QWidget* parent, const char* name, const QRect& geome
 
 ClickableLabel* CreateLinkLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& caption)
 {
-    auto* label = Create<ClickableLabel>(parent, name, geometry);
+    auto* label = CreateComponent<ClickableLabel>(parent, name, geometry);
     label->setFont(DesignFont(Tahoma, 11));
     label->setText(caption);
     label->setAccessibleName(caption);
@@ -55,7 +47,7 @@ ClickableLabel* CreateLinkLabel(QWidget* parent, const char* name, const QRect& 
 
 QPushButton* CreateButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption)
 {
-    auto* button = Create<QPushButton>(parent, name, geometry);
+    auto* button = CreateComponent<QPushButton>(parent, name, geometry);
     button->setText(caption);
     button->setAccessibleName(caption);
     return button;
@@ -115,7 +107,7 @@ void TWEI_Form::LoadPictures()
 
 void TWEI_Form::BuildBanner()
 {
-    Image3 = Create<QLabel>(this, "Image3", QRect(0, 0, 806, 85));
+    Image3 = CreateComponent<QLabel>(this, "Image3", QRect(0, 0, 806, 85));
     Image3->setScaledContents(true);
     Image3->setPixmap(QIcon(QStringLiteral(":/pictures/banner.svg")).pixmap(QSize(806, 85)));
     Bevel1 = CreateTopLineBevel(this, "Bevel1", QRect(176, 153, 609, 6));
@@ -123,13 +115,13 @@ void TWEI_Form::BuildBanner()
 
 void TWEI_Form::BuildStatusAndScaleLines()
 {
-    Label1 = Create<QLabel>(this, "Label1", QRect(178, 370, 439, 17));
+    Label1 = CreateComponent<QLabel>(this, "Label1", QRect(178, 370, 439, 17));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1->setFont(DesignFont(Tahoma, 12));
     Label1->setText(QStringLiteral("The Windows Experience Index has not been established."));
     SetBackground(Label1, QColor(255, 255, 183));
 
-    Label2 = Create<QLabel>(this, "Label2", QRect(178, 121, 608, 32));
+    Label2 = CreateComponent<QLabel>(this, "Label2", QRect(178, 121, 608, 32));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label2->setFont(DesignFont(Tahoma, 12));
@@ -139,7 +131,7 @@ void TWEI_Form::BuildStatusAndScaleLines()
     Label2->setText(QStringLiteral("The Windows Experience Index assesses key system components on a scale of 1.0 to 9.9."));
     SetBackground(Label2, Qt::white);
 
-    Image1 = Create<QLabel>(this, "Image1", QRect(7, 20, 470, 58));
+    Image1 = CreateComponent<QLabel>(this, "Image1", QRect(7, 20, 470, 58));
     Image1->setPixmap(QIcon(QStringLiteral(":/pictures/logo.svg")).pixmap(QSize(470, 58)));
     Image1->adjustSize();
 }
@@ -150,7 +142,7 @@ void TWEI_Form::BuildLinks()
     Label11 = CreateLinkLabel(this, "Label11", QRect(16, 122, 80, 13), QStringLiteral("Visit our Website"));
     Label24 = CreateLinkLabel(this, "Label24", QRect(16, 147, 96, 13), QStringLiteral("Like us on Facebook"));
 
-    Label3 = Create<QLabel>(this, "Label3", QRect(177, 96, 315, 18));
+    Label3 = CreateComponent<QLabel>(this, "Label3", QRect(177, 96, 315, 18));
     Label3->setFont(DesignFont(Tahoma, 15));
     SetTextColour(Label3, Qt::blue);
     Label3->setText(QStringLiteral("Rate and improve your computer's performance"));
@@ -160,7 +152,7 @@ void TWEI_Form::BuildLinks()
 
 void TWEI_Form::BuildScoreSheet()
 {
-    WEI_stats = Create<QWebEngineView>(this, "WEI_stats", QRect(173, 158, 617, 210));
+    WEI_stats = CreateComponent<QWebEngineView>(this, "WEI_stats", QRect(173, 158, 617, 210));
     WEI_stats->setPage(new ScoreSheetPage(WEI_stats));
     WEI_stats->setAcceptDrops(false);
     WEI_stats->setFocusPolicy(Qt::NoFocus);
@@ -178,13 +170,13 @@ void TWEI_Form::BuildButtons()
 
 void TWEI_Form::BuildPromoStrip()
 {
-    JvPanel2 = Create<QFrame>(this, "JvPanel2", QRect(0, 434, 806, 21));
+    JvPanel2 = CreateComponent<QFrame>(this, "JvPanel2", QRect(0, 434, 806, 21));
     JvPanel2->setVisible(false);
     JvPanel2->setFrameShape(QFrame::NoFrame);
     JvPanel2->setStyleSheet(QStringLiteral("#JvPanel2 { background-color: grey; border: 1px solid rgb(64,0,64); }"));
     JvPanel2->installEventFilter(this);
 
-    promo_label = Create<ClickableLabel>(JvPanel2, "promo_label", QRect(0, 3, 801, 18));
+    promo_label = CreateComponent<ClickableLabel>(JvPanel2, "promo_label", QRect(0, 3, 801, 18));
     promo_label->setAlignment(Qt::AlignCenter);
     promo_label->setWordWrap(true);
     promo_label->setFont(DesignFont(Tahoma, 13, true));
@@ -195,16 +187,16 @@ void TWEI_Form::BuildPromoStrip()
 
 void TWEI_Form::BuildBottomPanel()
 {
-    JvPanel1 = Create<QFrame>(this, "JvPanel1", QRect(0, 411, 806, 44));
+    JvPanel1 = CreateComponent<QFrame>(this, "JvPanel1", QRect(0, 411, 806, 44));
     JvPanel1->setFrameShape(QFrame::NoFrame);
     Bevel4 = CreateTopLineBevel(JvPanel1, "Bevel4", QRect(0, 0, 806, 10));
 
-    JvLabel1 = Create<QLabel>(JvPanel1, "JvLabel1", QRect(16, 8, 133, 29));
+    JvLabel1 = CreateComponent<QLabel>(JvPanel1, "JvLabel1", QRect(16, 8, 133, 29));
     JvLabel1->setEnabled(false);
     JvLabel1->setFont(DesignFont(QStringLiteral("Arial"), 11));
     JvLabel1->setText(QStringLiteral("Ombrel WEI 7.22.06\nby Ombrel Software"));
 
-    Label4 = Create<QLabel>(JvPanel1, "Label4", QRect(161, 15, 484, 18));
+    Label4 = CreateComponent<QLabel>(JvPanel1, "Label4", QRect(161, 15, 484, 18));
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setFont(DesignFont(Tahoma, 11));
     Label4->setText(QStringLiteral("The operating system running on your computer is Windows"));
@@ -214,7 +206,7 @@ void TWEI_Form::BuildBottomPanel()
 
 void TWEI_Form::BuildLanguageList()
 {
-    lang_combo = Create<QComboBox>(this, "lang_combo", QRect(16, 176, 97, 21));
+    lang_combo = CreateComponent<QComboBox>(this, "lang_combo", QRect(16, 176, 97, 21));
     lang_combo->setFont(DesignFont(Tahoma, 11));
     lang_combo->setToolTip(QStringLiteral("Select your language"));
     lang_combo->setAccessibleName(QStringLiteral("Select your language"));
@@ -223,7 +215,7 @@ void TWEI_Form::BuildLanguageList()
 
 void TWEI_Form::BuildChartButton()
 {
-    rkGlassButton1 = Create<QToolButton>(this, "rkGlassButton1", QRect(744, 97, 42, 50));
+    rkGlassButton1 = CreateComponent<QToolButton>(this, "rkGlassButton1", QRect(744, 97, 42, 50));
     rkGlassButton1->setIcon(ImageList2.value(0));
     rkGlassButton1->setIconSize(QSize(32, 32));
     rkGlassButton1->setToolTip(QStringLiteral("Show WEI score chart"));

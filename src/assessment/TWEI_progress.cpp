@@ -3,6 +3,7 @@
 #include "assessment/MarqueeProgressBar.h"
 #include "assessment/ProcessRunner.h"
 #include "platform/platform.h"
+#include "util/DesignComponent.h"
 #include "util/DesignFont.h"
 #include "util/DiagnosticLog.h"
 #include "util/PumpingWait.h"
@@ -27,18 +28,9 @@ const QString Calibri = QStringLiteral("Calibri");
 // client area.
 constexpr int DesignFrameHeight = 503 - 464;
 
-template <typename Component>
-Component* Create(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* component = new Component(parent);
-    component->setObjectName(QString::fromLatin1(name));
-    component->setGeometry(geometry);
-    return component;
-}
-
 QPushButton* CreateButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption)
 {
-    auto* button = Create<QPushButton>(parent, name, geometry);
+    auto* button = CreateComponent<QPushButton>(parent, name, geometry);
     button->setFont(DesignFont(Calibri, 13));
     button->setText(caption);
     button->setAccessibleName(caption);
@@ -77,21 +69,21 @@ void TWEI_progress::BuildDesign()
     SetBackground(this, QApplication::palette().color(QPalette::Button));
     setFixedSize(436, 464);
 
-    Label1 = Create<QLabel>(this, "Label1", QRect(22, 14, 393, 24));
+    Label1 = CreateComponent<QLabel>(this, "Label1", QRect(22, 14, 393, 24));
     Label1->setFont(DesignFont(QStringLiteral("Tahoma"), 19));
     Label1->setText(QStringLiteral("Running Windows System Assessment"));
 
     Button1 = CreateButton(this, "Button1", QRect(328, 128, 84, 25), QStringLiteral("Cancel"));
 
-    Panel1 = Create<QFrame>(this, "Panel1", QRect(0, 48, 433, 69));
+    Panel1 = CreateComponent<QFrame>(this, "Panel1", QRect(0, 48, 433, 69));
     Panel1->setFrameShape(QFrame::NoFrame);
-    Label2 = Create<QLabel>(Panel1, "Label2", QRect(22, 8, 392, 15));
+    Label2 = CreateComponent<QLabel>(Panel1, "Label2", QRect(22, 8, 392, 15));
     Label2->setFont(DesignFont(Calibri, 13));
     Label2->setText(QStringLiteral("This might take a few minutes. Your screen might flash during the rating."));
-    ProgressBar1 = Create<MarqueeProgressBar>(Panel1, "ProgressBar1", QRect(23, 32, 390, 17));
+    ProgressBar1 = CreateComponent<MarqueeProgressBar>(Panel1, "ProgressBar1", QRect(23, 32, 390, 17));
     ProgressBar1->setAccessibleName(QStringLiteral("Assessment progress"));
 
-    memo1 = Create<QPlainTextEdit>(this, "memo1", QRect(23, 176, 390, 273));
+    memo1 = CreateComponent<QPlainTextEdit>(this, "memo1", QRect(23, 176, 390, 273));
     memo1->setReadOnly(true);
     memo1->setFont(DesignFont(Calibri, 13));
     memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -102,7 +94,7 @@ void TWEI_progress::BuildDesign()
 
     Button2 = CreateButton(this, "Button2", QRect(23, 128, 98, 25), QStringLiteral("More details"));
 
-    ProgressBar2 = Create<QProgressBar>(this, "ProgressBar2", QRect(23, 80, 390, 17));
+    ProgressBar2 = CreateComponent<QProgressBar>(this, "ProgressBar2", QRect(23, 80, 390, 17));
     ProgressBar2->setRange(0, 100);
     ProgressBar2->setValue(90);
     ProgressBar2->setTextVisible(false);

@@ -1,6 +1,7 @@
 // Helpers for tests that drive the main window.
 #pragma once
 
+#include "support/EnvironmentOverride.h"
 #include "util/AppPaths.h"
 
 #include <QApplication>
@@ -10,30 +11,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
-
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
 
 // Answers every message box that opens while it lives, remembering the texts.
 class MessageBoxCloser {

@@ -1,6 +1,7 @@
 // The POSIX implementation of the platform layer: the environment-driven
 // stand-ins, directory search and stamps, time, the user, and starting
 // programs without a shell.
+#include "support/EnvironmentOverride.h"
 #include "platform/platform.h"
 
 #include <QtTest>
@@ -36,35 +37,6 @@ QString systemErrorText(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
-
-// Sets environment variables for one test and puts the old values back
-// afterwards. A null value unsets the variable.
-class EnvironmentOverride {
-public:
-    ~EnvironmentOverride()
-    {
-        for (const auto& [name, value] : saved_)
-            apply(name, value);
-    }
-
-    void set(const QByteArray& name, const QByteArray& value)
-    {
-        if (!saved_.count(name))
-            saved_[name] = qEnvironmentVariableIsSet(name.constData()) ? qgetenv(name.constData()) : QByteArray();
-        apply(name, value);
-    }
-
-private:
-    static void apply(const QByteArray& name, const QByteArray& value)
-    {
-        if (value.isNull())
-            unsetenv(name.constData());
-        else
-            setenv(name.constData(), value.constData(), 1);
-    }
-
-    std::map<QByteArray, QByteArray> saved_;
-};
 
 // A local time as seconds since the epoch, in the zone set up by the test.
 time_t localSeconds(int year, int month, int day, int hour, int minute, int second)

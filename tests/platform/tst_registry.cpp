@@ -1,6 +1,7 @@
 // The registry substitute on POSIX: keys and values in one SQLite database,
 // looked up without regard to case, shared by threads and processes, and left
 // consistent by a writer that is killed.
+#include "support/EnvironmentOverride.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 
@@ -69,35 +70,6 @@ Value makeValue(ValueType type, const std::u16string& text, std::uint32_t dword,
 
 // Checks a call that reports its reason through the key's lastError().
 #define VERIFY_KEY_CALL(call, key) QVERIFY2((call), qPrintable(qs((key).lastError())))
-
-// Sets environment variables for one test and puts the old values back
-// afterwards. A null value unsets the variable.
-class EnvironmentOverride {
-public:
-    ~EnvironmentOverride()
-    {
-        for (const auto& [name, value] : saved_)
-            apply(name, value);
-    }
-
-    void set(const QByteArray& name, const QByteArray& value)
-    {
-        if (!saved_.count(name))
-            saved_[name] = qEnvironmentVariableIsSet(name.constData()) ? qgetenv(name.constData()) : QByteArray();
-        apply(name, value);
-    }
-
-private:
-    static void apply(const QByteArray& name, const QByteArray& value)
-    {
-        if (value.isNull())
-            unsetenv(name.constData());
-        else
-            setenv(name.constData(), value.constData(), 1);
-    }
-
-    std::map<QByteArray, QByteArray> saved_;
-};
 
 // Each key operation by name, for tables of operations that must all fail on
 // a key in some state. The key is expected to hold a value "v" and a subkey

@@ -1,5 +1,6 @@
 #include "scores/ScoreSheet.h"
 #include "scores/TemplateFileError.h"
+#include "settings/LanguageCatalogue.h"
 #include "util/AppPaths.h"
 #include "util/TemplateCodec.h"
 
@@ -92,6 +93,13 @@ private slots:
             Scores({"5.9", "7.1", "5.9", "6.2", "6.2", "5.9"}));
         // The memory placeholder has no closing "@": what follows it stays.
         QCOMPARE(page, QStringLiteral("7.1|7.1|5.9@|5.9x|5.9|@cpuvalue@"));
+    }
+
+    void everyTemplateLabelIsATranslatableMessage()
+    {
+        // Language files translate the labels through the message catalogue.
+        for (const QString& label : scoresheet::TemplateLabels())
+            QVERIFY2(languagecatalogue::Messages().contains(label), qPrintable(label));
     }
 
     void templateLinesAreReadAndDecoded()

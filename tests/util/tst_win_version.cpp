@@ -1,3 +1,4 @@
+#include "support/EnvironmentOverride.h"
 #include "util/WinVersion.h"
 
 #include <QTest>
@@ -21,27 +22,6 @@ platform::VersionRecord Version(std::uint32_t platformId, std::uint32_t major, s
 
 constexpr std::uint32_t Win9x = 1;
 constexpr std::uint32_t NT = 2;
-
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
 
 }  // namespace
 
