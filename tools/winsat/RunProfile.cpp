@@ -1,0 +1,35 @@
+#include "RunProfile.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace winsat {
+
+RunProfile formalProfile()
+{
+    return RunProfile{};
+}
+
+RunProfile quickTestProfile()
+{
+    RunProfile profile;
+    profile.quickTestRun = true;
+    profile.cpuRound = std::chrono::milliseconds(40);
+    profile.cpuRounds = 1;
+    profile.memoryArrayCeiling = 4ull << 20;
+    profile.memoryArrayFloor = 1ull << 20;
+    profile.memoryPasses = 2;
+    profile.diskFileBytes = 4ull << 20;
+    profile.diskFileFloor = 1ull << 20;
+    profile.diskReadTime = std::chrono::milliseconds(60);
+    profile.graphicsTime = std::chrono::milliseconds(80);
+    return profile;
+}
+
+RunProfile profileFromEnvironment()
+{
+    const char* quick = std::getenv("OMBREL_WINSAT_TEST_QUICK");
+    return quick && std::strcmp(quick, "1") == 0 ? quickTestProfile() : formalProfile();
+}
+
+}  // namespace winsat

@@ -1,0 +1,34 @@
+// How long and how large each measurement is.
+//
+// A formal run measures for as long as the figures need to settle. The quick
+// profile exists only for the project's tests, which drive the whole road of
+// an assessment in seconds; it is chosen through the environment variable
+// OMBREL_WINSAT_TEST_QUICK=1, never from the command line, and a file it
+// writes says so (QuickTestRun), because its figures are not a rating.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace winsat {
+
+struct RunProfile {
+    bool quickTestRun = false;
+    std::chrono::milliseconds cpuRound{400};   // one round of one CPU test
+    int cpuRounds = 3;                          // the best round counts
+    std::uint64_t memoryArrayCeiling = 2ull << 30;  // bytes per array at most
+    std::uint64_t memoryArrayFloor = 64ull << 20;   // bytes per array at least
+    int memoryPasses = 8;                       // triad passes; the best counts
+    std::uint64_t diskFileBytes = 512ull << 20;
+    std::uint64_t diskFileFloor = 64ull << 20;  // less free space than this fails
+    std::chrono::milliseconds diskReadTime{2500};  // each read test
+    std::chrono::milliseconds graphicsTime{2000};  // each graphics test
+};
+
+RunProfile formalProfile();
+RunProfile quickTestProfile();
+
+// The quick profile when OMBREL_WINSAT_TEST_QUICK is 1, else the formal one.
+RunProfile profileFromEnvironment();
+
+}  // namespace winsat

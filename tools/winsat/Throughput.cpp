@@ -1,0 +1,96 @@
+#include "Throughput.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace winsat {
+namespace {
+
+struct ThreadOutcome {
+    std::uint64_t bytes = 0;
+    SteadyClock::time_point finished;
+    std::exception_ptr failure;
+};
+
+Throughput measureRound(int threads, std::chrono::milliseconds duration, const WorkerFactory& factory)
+{
+    std::vector<ThreadOutcome> outcomes(static_cast<std::size_t>(threads));
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    SteadyClock::time_point start;
+
+    auto body = [&](ThreadOutcome& outcome) {
+        std::unique_ptr<ChunkWorker> worker;
+        try {
+            worker = factory();
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        ready.fetch_add(1);
+        while (!go.load(std::memory_order_acquire))
+            std::this_thread::yield();
+        if (!worker)
+            return;
+        const SteadyClock::time_point deadline = start + duration;
+        try {
+            do {
+                outcome.bytes += worker->processChunk();
+            } while (SteadyClock::now() < deadline);
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        outcome.finished = SteadyClock::now();
+    };
+
+    std::vector<std::thread> pool;
+    for (ThreadOutcome& outcome : outcomes)
+        pool.emplace_back(body, std::ref(outcome));
+    while (ready.load() < threads)
+        std::this_thread::yield();
+    start = SteadyClock::now();
+    go.store(true, std::memory_order_release);
+    for (std::thread& thread : pool)
+        thread.join();
+
+    Throughput result;
+    result.threads = threads;
+    SteadyClock::time_point end = start;
+    for (const ThreadOutcome& outcome : outcomes) {
+        if (outcome.failure)
+            std::rethrow_exception(outcome.failure);
+        result.bytes += outcome.bytes;
+        end = std::max(end, outcome.finished);
+    }
+    result.seconds = secondsBetween(start, end);
+    result.megabytesPerSecond = result.seconds > 0 ? result.bytes / result.seconds / 1e6 : 0;
+    return result;
+}
+
+}  // namespace
+
+Throughput measureThroughput(int threads, std::chrono::milliseconds duration, int rounds, const WorkerFactory& factory)
+{
+    Throughput best;
+    for (int round = 0; round < std::max(1, rounds); ++round) {
+        const Throughput result = measureRound(std::max(1, threads), duration, factory);
+        if (result.megabytesPerSecond > best.megabytesPerSecond)
+            best = result;
+    }
+    return best;
+}
+
+int availableThreads()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace winsat
