@@ -23,6 +23,10 @@ const QString LogFileKey = QStringLiteral("Settings\\LogFile");
 
 const QString CaptionPrefix = QStringLiteral("Ombrel Win Experience Index - Get back the Windows Experience Index on Windows ");
 
+// The caption on Linux without a simulated Windows, where no Windows version
+// can be named.
+const QString LinuxCaption = QStringLiteral("Ombrel Win Experience Index - Get back the Windows Experience Index on Linux");
+
 const QString DebugEnabledMessage = QStringLiteral(
     "      Debug option has been enabled. Please restart the application and make again the steps which gave you "
     "the error.\rAfter that send us by email the \"OmbrelWEI.log\" file that was created in the folder of "
@@ -100,7 +104,7 @@ void TWEI_Form::LogHeader()
 void TWEI_Form::LogOperatingSystem()
 {
     try {
-        WriteLog(QStringLiteral("--- Operating System Found :  Windows ") + GetWinVersionText());
+        WriteLog(QStringLiteral("--- Operating System Found :  ") + GetOperatingSystemName());
     } catch (...) {
     }
 }
@@ -115,6 +119,10 @@ void TWEI_Form::AdoptDesktopFont()
 void TWEI_Form::ApplyVersionClass()
 {
     try {
+        if (platform::isLinuxWithoutSimulatedWindows()) {
+            setWindowTitle(LinuxCaption);
+            return;
+        }
         const std::uint8_t versionClass = GetWinVersionClass();
         if (versionClass >= winclass::Win95 && versionClass <= winclass::WinXP) {
             Button1->setEnabled(false);

@@ -79,7 +79,8 @@ public:
     QList<QIcon> ImageList1;
     QList<QIcon> ImageList2;
 
-    // The design caption; the create step replaces it on Windows 10 and 11.
+    // The design caption; the create step replaces it on Windows 10 and 11,
+    // and on Linux without a simulated Windows version.
     static const QString DesignCaption;
 
     // Labels that size themselves to their caption (as captions change with

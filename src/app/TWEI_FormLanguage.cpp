@@ -1,5 +1,5 @@
 // The main window's languages: the language list, the caption loader, the
-// message lookup and the texts that follow the running Windows.
+// message lookup and the texts that follow the running Windows (or Linux).
 #include "app/TWEI_Form.h"
 
 #include "settings/LanguageCatalogue.h"
@@ -114,6 +114,13 @@ QString TWEI_Form::Translate(const QString& s)
 void TWEI_Form::ApplyOsTexts()
 {
     try {
+        if (platform::isLinuxWithoutSimulatedWindows()) {
+            // The distribution stands where a Windows name would; the Linux
+            // assessment tool scores from 1.0 to 9.9.
+            Label4->setText(Translate(OperatingSystemSentence) + QLatin1Char(' ') + GetWinVersionText());
+            Label2->setText(Translate(ScaleSentence("9.9")));
+            return;
+        }
         const std::uint8_t versionClass = GetWinVersionClass();
         static const char* const windowsNames[] = {"XP", "Vista", "7", "8", "8.1", "10", "11"};
         if (versionClass < winclass::WinXP || versionClass > winclass::Win11)

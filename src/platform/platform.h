@@ -35,6 +35,33 @@ VersionRecord queryVersion();
 // of range) gives a failed record.
 VersionRecord parseSimulatedVersion(const std::string& text);
 
+// True when the program runs on Linux (or another POSIX system) as it is:
+// OMBREL_WINDOWS_VERSION is unset, so no Windows version is simulated and the
+// program names the distribution instead. Always false on Windows. A set but
+// malformed simulated version still counts as a simulated Windows.
+bool isLinuxWithoutSimulatedWindows();
+
+// ---------------------------------------------------------------------------
+// Distribution name (os-release)
+
+// The distribution's name for display, from the text of an os-release file:
+// the PRETTY_NAME value, else NAME, else "Linux" (an empty value counts as
+// missing). The file holds shell-style assignments: quotes are removed and
+// backslash escapes resolved as the shell does, "#" starts a comment, a later
+// assignment replaces an earlier one, and an assignment whose quote is never
+// closed is ignored. Control characters in the value become blanks.
+std::u16string distributionNameOf(const std::string& osReleaseText);
+
+// The distribution's name from the first file of `paths` that can be opened;
+// the later ones are only fallbacks for a missing file, never for a missing
+// name. "Linux" when none can be opened.
+std::u16string readDistributionName(const std::vector<std::string>& paths);
+
+// POSIX: the distribution's name from $OMBREL_OS_RELEASE when it is set and
+// not empty, else from /etc/os-release, falling back to /usr/lib/os-release.
+// Windows: empty.
+std::u16string distributionName();
+
 // ---------------------------------------------------------------------------
 // Folders and file names
 

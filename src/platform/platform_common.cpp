@@ -1,13 +1,15 @@
 // The parts of the operating-system layer that are the same on every system:
-// version-text parsing, FAT time stamps, wildcard matching, address checks and
-// UTF-8 <-> UTF-16 conversion.
+// version-text parsing, the os-release reader, FAT time stamps, wildcard
+// matching, address checks and UTF-8 <-> UTF-16 conversion.
 #include "platform/platform.h"
 #include "platform/text_fold.h"
 
 #include <charconv>
 #include <cstddef>
+#include <fstream>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -72,6 +74,175 @@ VersionRecord parseSimulatedVersion(const std::string& text)
     }
     record.ok = true;
     return record;
+}
+
+// ---------------------------------------------------------------------------
+// Distribution name (os-release)
+
+namespace {
+
+// More than any real os-release file holds; a path that names something else
+// (a device, a huge file) is not read to its end.
+constexpr std::size_t maxOsReleaseSize = 64 * 1024;
+
+constexpr std::string_view blanks = " \t\r";
+
+bool isBlank(char c)
+{
+    return blanks.find(c) != std::string_view::npos;
+}
+
+void skipBlanks(std::string_view text, std::size_t& pos)
+{
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+}
+
+// Moves to the line feed that ends the current line, or to the end of text.
+void skipToLineEnd(std::string_view text, std::size_t& pos)
+{
+    const std::size_t end = text.find('\n', pos);
+    pos = end == std::string_view::npos ? text.size() : end;
+}
+
+// The inside of a double-quoted string, from just after the opening quote to
+// just after the closing one. As in the shell, a backslash escapes only
+// "$", "`", '"', "\" and a line feed (which it removes); before anything else
+// it stands for itself. False when the quote is never closed.
+bool readDoubleQuoted(std::string_view text, std::size_t& pos, std::string& value)
+{
+    while (pos < text.size()) {
+        const char c = text[pos++];
+        if (c == '"')
+            return true;
+        if (c == '\\' && pos < text.size()) {
+            const char next = text[pos];
+            if (next == '\n') {
+                ++pos;
+                continue;
+            }
+            if (next == '$' || next == '`' || next == '"' || next == '\\') {
+                value.push_back(next);
+                ++pos;
+                continue;
+            }
+        }
+        value.push_back(c);
+    }
+    return false;
+}
+
+// The value of an assignment, from just after its "=" to the end of its line
+// (quoted parts may span lines). Unquoted, a backslash makes the next
+// character plain; single quotes keep everything literally; quoted and
+// unquoted parts join into one value. Blanks around the value are dropped,
+// and blanks followed by "#" begin a comment. False when a quote is never
+// closed.
+bool readValue(std::string_view text, std::size_t& pos, std::string& value)
+{
+    skipBlanks(text, pos);
+    while (pos < text.size() && text[pos] != '\n') {
+        const char c = text[pos];
+        if (isBlank(c)) {
+            const std::size_t runStart = pos;
+            skipBlanks(text, pos);
+            if (pos >= text.size() || text[pos] == '\n' || text[pos] == '#') {
+                skipToLineEnd(text, pos);
+                return true;
+            }
+            value.append(text.substr(runStart, pos - runStart));
+        } else if (c == '\\') {
+            ++pos;
+            if (pos < text.size()) {
+                if (text[pos] != '\n')  // a line continuation adds nothing
+                    value.push_back(text[pos]);
+                ++pos;
+            }
+        } else if (c == '\'') {
+            const std::size_t close = text.find('\'', pos + 1);
+            if (close == std::string_view::npos)
+                return false;
+            value.append(text.substr(pos + 1, close - pos - 1));
+            pos = close + 1;
+        } else if (c == '"') {
+            ++pos;
+            if (!readDoubleQuoted(text, pos, value))
+                return false;
+        } else {
+            value.push_back(c);
+            ++pos;
+        }
+    }
+    return true;
+}
+
+// A value as one line of display text: control characters (a quoted line
+// feed, a tab) become blanks, and blanks at either end are dropped.
+std::string displayText(std::string value)
+{
+    for (char& c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = ' ';
+    }
+    const std::size_t first = value.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return value.substr(first, value.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::u16string distributionNameOf(const std::string& osReleaseText)
+{
+    const std::string_view text(osReleaseText);
+    std::string prettyName;
+    std::string name;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        skipBlanks(text, pos);
+        if (pos >= text.size())
+            break;
+        if (text[pos] == '\n') {
+            ++pos;
+            continue;
+        }
+        const std::size_t keyEnd = text.find_first_of("=\n#", pos);
+        if (text[pos] == '#' || keyEnd == std::string_view::npos || text[keyEnd] != '=') {
+            skipToLineEnd(text, pos);  // a comment, or a line that assigns nothing
+            continue;
+        }
+        std::string_view key = text.substr(pos, keyEnd - pos);
+        while (!key.empty() && isBlank(key.back()))
+            key.remove_suffix(1);
+        pos = keyEnd + 1;
+        std::string value;
+        if (!readValue(text, pos, value))
+            break;  // the open quote has taken in the rest of the file
+        if (key == "PRETTY_NAME")
+            prettyName = displayText(std::move(value));
+        else if (key == "NAME")
+            name = displayText(std::move(value));
+    }
+    if (!prettyName.empty())
+        return fromUtf8(prettyName);
+    if (!name.empty())
+        return fromUtf8(name);
+    return u"Linux";
+}
+
+std::u16string readDistributionName(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        std::ifstream file(path, std::ios::binary);
+        if (!file.is_open())
+            continue;
+        std::string text(maxOsReleaseSize, '\0');
+        file.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(file.gcount()));
+        return distributionNameOf(text);
+    }
+    return distributionNameOf(std::string());
 }
 
 // ---------------------------------------------------------------------------

@@ -112,12 +112,21 @@ std::uint8_t GetWinVersionClass()
 
 QString GetWinVersionText()
 {
+    if (platform::isLinuxWithoutSimulatedWindows())
+        return QString::fromStdU16String(platform::distributionName());
     try {
         return GetWinVersionTextOf(platform::queryVersion());
     } catch (...) {
         WriteLog(QStringLiteral("Err - WinVer failed."));
         return QStringLiteral("?");
     }
+}
+
+QString GetOperatingSystemName()
+{
+    if (platform::isLinuxWithoutSimulatedWindows())
+        return GetWinVersionText();
+    return QStringLiteral("Windows ") + GetWinVersionText();
 }
 
 bool IsRunningUnderWow64()

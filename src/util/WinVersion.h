@@ -1,5 +1,6 @@
-// The running Windows: its version class and its name-and-build text, the
-// WOW64 test and the system folders.
+// The running Windows (or, on Linux without a simulated Windows, the
+// distribution): its version class and its name-and-build text, the WOW64
+// test and the system folders.
 #pragma once
 
 #include "platform/platform.h"
@@ -35,9 +36,15 @@ std::uint8_t GetWinVersionClassOf(const platform::VersionRecord& version);
 // "10  Build(19045)" or "7 Service Pack 1 Build(7601)"; "?" when unknown.
 QString GetWinVersionTextOf(const platform::VersionRecord& version);
 
-// The same for the running system.
+// The same for the running system. On Linux without a simulated Windows
+// version (platform::isLinuxWithoutSimulatedWindows) the class is 0 and the
+// text is the distribution's name, e.g. "Debian GNU/Linux 12 (bookworm)".
 std::uint8_t GetWinVersionClass();
 QString GetWinVersionText();
+
+// The running system as the log names it: "Windows " and the version text,
+// or the distribution's name alone on Linux without a simulated Windows.
+QString GetOperatingSystemName();
 
 // True only when the WOW64 test succeeds and reports a 32-bit process on
 // 64-bit Windows.

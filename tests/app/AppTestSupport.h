@@ -88,6 +88,21 @@ inline bool WriteTestFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+// The distribution that the program finds on Linux without a simulated
+// Windows, whatever system the tests run on.
+inline const QString TestDistribution = QStringLiteral("Testix GNU/Linux 7 (Quokka)");
+
+// Writes an os-release file naming TestDistribution into `folder` and has the
+// program read it instead of the system's own.
+inline bool UseTestOsRelease(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/os-release");
+    qputenv("OMBREL_OS_RELEASE", QFile::encodeName(path));
+    return WriteTestFile(path, "NAME=\"Testix GNU/Linux\"\n"
+                               "PRETTY_NAME=\"Testix GNU/Linux 7 (Quokka)\"\n"
+                               "ID=testix\n");
+}
+
 // A settings file that switches the diagnostic log on.
 inline const QByteArray LogOnSettings =
     "<?xml version=\"1.0\"?><Configuration><Settings><LogFile>TRUE</LogFile></Settings></Configuration>";

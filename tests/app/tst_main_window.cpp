@@ -36,6 +36,7 @@ private slots:
         diagnosticlog::ResetForTesting();
         diagnosticlog::SetLogEnabled(false);
         qunsetenv("OMBREL_WINDOWS_VERSION");
+        QVERIFY(UseTestOsRelease(folder_->path()));
         // An empty Windows folder: no data store, no assessment.
         qputenv("OMBREL_WINDOWS_DIR", folder_->path().toUtf8());
     }
@@ -174,43 +175,57 @@ private slots:
 
     void createStepFollowsTheWindowsVersion_data()
     {
-        QTest::addColumn<QByteArray>("version");
-        QTest::addColumn<QString>("captionEnd");
+        QTest::addColumn<QByteArray>("version");  // null: unset, Linux as it is
+        QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("ratingEnabled");
         QTest::addColumn<QString>("status");
+        const QString onWindows = QStringLiteral("Ombrel Win Experience Index - Get back the Windows Experience Index on Windows ");
         const QString notEstablished = QStringLiteral("The Windows Experience Index has not been established.");
         const QString notAvailable = QStringLiteral("The Windows Experience Index is not available on this Windows version.");
-        QTest::newRow("11") << QByteArray("10.0.22631") << "on Windows 11" << true << notEstablished;
-        QTest::newRow("10") << QByteArray("10.0.19045") << "on Windows 10" << true << notEstablished;
-        QTest::newRow("8.1") << QByteArray("6.3.9600") << "on Windows 8.1" << true << notEstablished;
-        QTest::newRow("7") << QByteArray("6.1.7601 Service Pack 1") << "on Windows 8.1" << true << notEstablished;
-        QTest::newRow("XP") << QByteArray("5.1.2600") << "on Windows 8.1" << false << notAvailable;
-        QTest::newRow("98 SE") << QByteArray("4.10.2222.1  A ") << "on Windows 8.1" << false << notAvailable;
-        QTest::newRow("unknown") << QByteArray() << "on Windows 8.1" << true << notEstablished;
+        QTest::newRow("11") << QByteArray("10.0.22631") << onWindows + "11" << true << notEstablished;
+        QTest::newRow("10") << QByteArray("10.0.19045") << onWindows + "10" << true << notEstablished;
+        QTest::newRow("8.1") << QByteArray("6.3.9600") << onWindows + "8.1" << true << notEstablished;
+        QTest::newRow("7") << QByteArray("6.1.7601 Service Pack 1") << onWindows + "8.1" << true << notEstablished;
+        QTest::newRow("XP") << QByteArray("5.1.2600") << onWindows + "8.1" << false << notAvailable;
+        QTest::newRow("98 SE") << QByteArray("4.10.2222.1  A ") << onWindows + "8.1" << false << notAvailable;
+        QTest::newRow("unknown Windows") << QByteArray("6.5.1") << onWindows + "8.1" << true << notEstablished;
+        QTest::newRow("malformed simulated version") << QByteArray("ten") << onWindows + "8.1" << true << notEstablished;
+        QTest::newRow("Linux without a simulated Windows")
+            << QByteArray() << "Ombrel Win Experience Index - Get back the Windows Experience Index on Linux" << true
+            << notEstablished;
     }
 
     void createStepFollowsTheWindowsVersion()
     {
         QFETCH(QByteArray, version);
-        QFETCH(QString, captionEnd);
+        QFETCH(QString, caption);
         QFETCH(bool, ratingEnabled);
         QFETCH(QString, status);
-        std::unique_ptr<ScopedEnv> env;
-        if (!version.isNull())
-            env = std::make_unique<ScopedEnv>("OMBREL_WINDOWS_VERSION", version);
+        const ScopedEnv env("OMBREL_WINDOWS_VERSION", version);
         EnableLogInSettings();
 
         TWEI_Form window;
-        QVERIFY(window.windowTitle().startsWith(QStringLiteral("Ombrel Win Experience Index - Get back the Windows Experience Index ")));
-        QVERIFY2(window.windowTitle().endsWith(captionEnd), qPrintable(window.windowTitle()));
+        QCOMPARE(window.windowTitle(), caption);
         QCOMPARE(window.Button1->isEnabled(), ratingEnabled);
         QCOMPARE(window.Label1->text(), status);
         QCOMPARE(LogLines(LogPath()).contains(QStringLiteral("Inf - This Windows does not support WEI")), !ratingEnabled);
     }
 
+    void logStartsWithTheHeaderAndTheFontLine_data()
+    {
+        QTest::addColumn<QByteArray>("version");  // null: unset, Linux as it is
+        QTest::addColumn<QString>("systemLine");
+        QTest::newRow("Windows 10") << QByteArray("10.0.19045") << "--- Operating System Found :  Windows 10  Build(19045)";
+        QTest::newRow("unknown Windows") << QByteArray("ten") << "--- Operating System Found :  Windows ?";
+        QTest::newRow("Linux without a simulated Windows")
+            << QByteArray() << "--- Operating System Found :  Testix GNU/Linux 7 (Quokka)";
+    }
+
     void logStartsWithTheHeaderAndTheFontLine()
     {
-        const ScopedEnv env("OMBREL_WINDOWS_VERSION", "10.0.19045");
+        QFETCH(QByteArray, version);
+        QFETCH(QString, systemLine);
+        const ScopedEnv env("OMBREL_WINDOWS_VERSION", version);
         EnableLogInSettings();
         TWEI_Form window;
         const QStringList lines = LogLines(LogPath());
@@ -218,9 +233,37 @@ private slots:
         QCOMPARE(lines[0], QStringLiteral("--- Ombrel Win Experience Index - version 7.22.06 ---"));
         QCOMPARE(lines[1], QStringLiteral("--- Checking System ... ---"));
         QCOMPARE(lines[2], QStringLiteral("--- DPI Setting: %1 ---").arg(window.logicalDpiY()));
-        QCOMPARE(lines[3], QStringLiteral("--- Operating System Found :  Windows 10  Build(19045)"));
+        QCOMPARE(lines[3], systemLine);
         QCOMPARE(lines[4], QStringLiteral("Inf - SystemFont: %1 %2").arg(window.font().family()).arg(window.font().pointSize()));
         QVERIFY(window.font().pointSize() <= 9);
+    }
+
+    void showStepNamesTheRunningSystem_data()
+    {
+        QTest::addColumn<QByteArray>("version");  // null: unset, Linux as it is
+        QTest::addColumn<QString>("systemLine");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Windows 10") << QByteArray("10.0.19045")
+                                    << "The operating system running on your computer is Windows 10"
+                                    << "Ombrel Win Experience Index - Get back the Windows Experience Index on Windows 10";
+        QTest::newRow("Linux without a simulated Windows")
+            << QByteArray() << "The operating system running on your computer is Testix GNU/Linux 7 (Quokka)"
+            << "Ombrel Win Experience Index - Get back the Windows Experience Index on Linux";
+    }
+
+    void showStepNamesTheRunningSystem()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(QString, systemLine);
+        QFETCH(QString, caption);
+        const ScopedEnv env("OMBREL_WINDOWS_VERSION", version);
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.Label4->text(), systemLine);
+        QCOMPARE(window.Label2->text(),
+                 QStringLiteral("The Windows Experience Index assesses key system components on a scale of 1.0 to 9.9."));
+        QCOMPARE(window.windowTitle(), caption);
     }
 
     void logSwitchedOffWritesNothing()

@@ -24,6 +24,7 @@ private slots:
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(UseFreshProgramFolder(*folder_));
         qputenv("OMBREL_WINDOWS_VERSION", "10.0.19045");
+        QVERIFY(UseTestOsRelease(folder_->path()));
         QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("Languages/Folder.lng")));
         WriteLanguage(QStringLiteral("English"), "[MainWindow]\r\nLabel3=Rate and improve your computer's performance\r\n");
         WriteLanguage(QStringLiteral("Multi.dot.name"), "[MainWindow]\r\nLabel3=Multi headline\r\n");
@@ -173,9 +174,35 @@ private slots:
         QCOMPARE(next.Label3->text(), QStringLiteral("T-Label3"));
     }
 
+    void linuxLinesFollowALanguageSwitch()
+    {
+        qunsetenv("OMBREL_WINDOWS_VERSION");
+        const QString caption = QStringLiteral("Ombrel Win Experience Index - Get back the Windows Experience Index on Linux");
+        const QString englishScale =
+            QStringLiteral("The Windows Experience Index assesses key system components on a scale of 1.0 to 9.9.");
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.Label4->text(),
+                 QStringLiteral("The operating system running on your computer is Testix GNU/Linux 7 (Quokka)"));
+        QCOMPARE(window.Label2->text(), englishScale);
+        QCOMPARE(window.windowTitle(), caption);
+
+        QVERIFY(SwitchLanguage(window, QStringLiteral("Testish")));
+        QCOMPARE(window.Label4->text(), QStringLiteral("T-OS is Testix GNU/Linux 7 (Quokka)"));
+        QCOMPARE(window.Label2->text(), QStringLiteral("T-Scale 9.9"));
+        QCOMPARE(window.windowTitle(), caption);
+
+        QVERIFY(SwitchLanguage(window, QStringLiteral("English")));
+        QCOMPARE(window.Label4->text(),
+                 QStringLiteral("The operating system running on your computer is Testix GNU/Linux 7 (Quokka)"));
+        QCOMPARE(window.Label2->text(), englishScale);
+        QCOMPARE(window.windowTitle(), caption);
+    }
+
     void textsFollowTheRunningWindows_data()
     {
-        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QByteArray>("version");  // null: unset, Linux as it is
         QTest::addColumn<QString>("label4");
         QTest::addColumn<QString>("label2");
         const QString designOs = QStringLiteral("The operating system running on your computer is Windows");
@@ -192,6 +219,8 @@ private slots:
         QTest::newRow("11") << QByteArray("10.0.22631") << "T-OS is Windows 11" << "T-Scale 9.9";
         QTest::newRow("2000 keeps both") << QByteArray("5.0.2195") << designOs << designScale;
         QTest::newRow("unknown keeps both") << QByteArray("ten") << designOs << designScale;
+        QTest::newRow("Linux without a simulated Windows") << QByteArray() << "T-OS is Testix GNU/Linux 7 (Quokka)"
+                                                           << "T-Scale 9.9";
     }
 
     void textsFollowTheRunningWindows()
@@ -199,7 +228,7 @@ private slots:
         QFETCH(QByteArray, version);
         QFETCH(QString, label4);
         QFETCH(QString, label2);
-        qputenv("OMBREL_WINDOWS_VERSION", version);
+        const ScopedEnv env("OMBREL_WINDOWS_VERSION", version);
         XmlSettingsFile(SettingsPath()).WriteString(QStringLiteral("Settings\\Language"), QStringLiteral("Testish"));
         TWEI_Form window;
         window.show();
@@ -229,6 +258,17 @@ private:
         for (int i = 0; i < window.lang_combo->count(); ++i)
             entries.append(window.lang_combo->itemText(i));
         return entries;
+    }
+
+    // Picks a language in the list as the user does.
+    static bool SwitchLanguage(TWEI_Form& window, const QString& language)
+    {
+        const int index = window.lang_combo->findText(language);
+        if (index < 0)
+            return false;
+        window.lang_combo->setCurrentIndex(index);
+        emit window.lang_combo->activated(index);
+        return true;
     }
 
     void WriteLanguage(const QString& name, const QByteArray& content)

@@ -8,6 +8,7 @@
 #include "util/PropertyAccess.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,7 @@ private slots:
         apppaths::SetProgramFolderForTesting(folder_.path());
         qputenv("OMBREL_WINDOWS_DIR", folder_.path().toUtf8());
         QVERIFY(InstallTemplate(folder_.path()));
+        QVERIFY(UseTestOsRelease(folder_.path()));
         QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("Languages")));
         for (const QString& file : ShippedFiles())
             QVERIFY(QFile::copy(ShippedFolder + file, folder_.filePath(QStringLiteral("Languages/") + file)));
@@ -117,6 +119,53 @@ private slots:
         CurrentLanguage = language;
         QVERIFY(window.Translate(QStringLiteral("Rate this computer")) != QStringLiteral("Rate this computer"));
         QVERIFY(window.Translate(QStringLiteral("Your scores are current. Last update:")).endsWith(QLatin1Char(':')));
+    }
+
+    void linuxLinesInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString& file : ShippedFiles())
+            QTest::newRow(qPrintable(file)) << file.chopped(4);
+    }
+
+    // On Linux without a simulated Windows the system line names the
+    // distribution after the language's own sentence, the scale line reads
+    // 1.0 to 9.9, and the caption names Linux: at the start (in English) and
+    // after picking the language.
+    void linuxLinesInEachLanguage()
+    {
+        QFETCH(QString, language);
+        const ScopedEnv linuxAsItIs("OMBREL_WINDOWS_VERSION", QByteArray());
+        const QString settings = folder_.filePath(QStringLiteral("OmbrelWEI.xml"));
+        QFile::remove(settings);
+        const QString sentence = QStringLiteral("The operating system running on your computer is");
+        const QString scale =
+            QStringLiteral("The Windows Experience Index assesses key system components on a scale of 1.0 to 9.9.");
+        const QString caption = QStringLiteral("Ombrel Win Experience Index - Get back the Windows Experience Index on Linux");
+        const IniFileService english(ShippedFolder + QStringLiteral("English.lng"));
+        const IniFileService translated(ShippedFolder + language + QStringLiteral(".lng"));
+
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.Label4->text(),
+                 english.ReadString(languagecatalogue::MessagesSection, sentence, QString()) + QLatin1Char(' ')
+                     + TestDistribution);
+        QCOMPARE(window.Label2->text(), english.ReadString(languagecatalogue::MessagesSection, scale, QString()));
+        QCOMPARE(window.windowTitle(), caption);
+
+        const int index = window.lang_combo->findText(language);
+        QVERIFY(index >= 0);
+        window.lang_combo->setCurrentIndex(index);
+        emit window.lang_combo->activated(index);
+        QFile::remove(settings);
+
+        const QString translatedSentence = translated.ReadString(languagecatalogue::MessagesSection, sentence, QString());
+        QVERIFY(!translatedSentence.isEmpty());
+        QCOMPARE(window.Label4->text(), translatedSentence + QLatin1Char(' ') + TestDistribution);
+        QVERIFY2(!window.Label4->text().contains(QStringLiteral("Windows")), qPrintable(window.Label4->text()));
+        QCOMPARE(window.Label2->text(), translated.ReadString(languagecatalogue::MessagesSection, scale, QString()));
+        QCOMPARE(window.windowTitle(), caption);
     }
 
 private:

@@ -1,5 +1,6 @@
 // The OS-independent helpers of the platform layer: wildcard matching, the
-// simulated version text, FAT time stamps, address checks and UTF-8.
+// simulated version text, the os-release reader, FAT time stamps, address
+// checks and UTF-8.
 #include "platform/platform.h"
 
 #include <QtTest>
@@ -39,6 +40,11 @@ private slots:
     void parseSimulatedVersion_data();
     void parseSimulatedVersion();
     void serviceTextIsHeldToFieldSize();
+
+    void distributionNameOf_data();
+    void distributionNameOf();
+    void readDistributionName_data();
+    void readDistributionName();
 
     void packDosDateTime_data();
     void packDosDateTime();
@@ -208,6 +214,99 @@ void PlatformCommonTest::serviceTextIsHeldToFieldSize()
 }
 
 // ---------------------------------------------------------------------------
+
+void PlatformCommonTest::distributionNameOf_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray debian = "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
+                              "NAME=\"Debian GNU/Linux\"\n"
+                              "VERSION_ID=\"12\"\n"
+                              "ID=debian\n";
+    QTest::newRow("double quotes") << debian << "Debian GNU/Linux 12 (bookworm)";
+    QTest::newRow("single quotes") << QByteArray("PRETTY_NAME='Fedora Linux 39 (Workstation Edition)'\n")
+                                   << "Fedora Linux 39 (Workstation Edition)";
+    QTest::newRow("unquoted") << QByteArray("NAME=Other\nPRETTY_NAME=Alpine\n") << "Alpine";
+    QTest::newRow("no final line feed") << QByteArray("PRETTY_NAME=\"Arch Linux\"") << "Arch Linux";
+    QTest::newRow("line ends in CR LF") << QByteArray("PRETTY_NAME=\"Arch Linux\"\r\nNAME=Arch\r\n") << "Arch Linux";
+    QTest::newRow("escapes in double quotes")
+        << QByteArray("PRETTY_NAME=\"Say \\\"hi\\\" for \\$5 \\\\ \\`now\\`\"\n") << "Say \"hi\" for $5 \\ `now`";
+    QTest::newRow("other backslashes in double quotes stay")
+        << QByteArray("PRETTY_NAME=\"C:\\Linux\\n\"\n") << "C:\\Linux\\n";
+    QTest::newRow("backslashes in single quotes stay") << QByteArray("PRETTY_NAME='a\\\"b\\\\'\n") << "a\\\"b\\\\";
+    QTest::newRow("escaped blank and quote unquoted") << QByteArray("PRETTY_NAME=My\\ Linux\\'s\\ best\n")
+                                                      << "My Linux's best";
+    QTest::newRow("line continuation in double quotes") << QByteArray("PRETTY_NAME=\"Open\\\nSUSE\"\n") << "OpenSUSE";
+    QTest::newRow("quoted line feed becomes a blank") << QByteArray("PRETTY_NAME=\"Two\nLines\"\nNAME=x\n")
+                                                      << "Two Lines";
+    QTest::newRow("tab becomes a blank") << QByteArray("PRETTY_NAME=\"Tab\tName\"\n") << "Tab Name";
+    QTest::newRow("quoted parts join") << QByteArray("PRETTY_NAME=\"Void\"' Linux'\\ 2\n") << "Void Linux 2";
+    QTest::newRow("non-ascii") << QByteArray("PRETTY_NAME=\"Linux \xC3\xA9" "dition \xE2\x82\xAC\"\n")
+                               << QStringLiteral("Linux édition €");
+    QTest::newRow("hash inside quotes") << QByteArray("PRETTY_NAME=\"Distro #1\"\n") << "Distro #1";
+    QTest::newRow("hash inside a word") << QByteArray("PRETTY_NAME=C#OS\n") << "C#OS";
+    QTest::newRow("comment after the value") << QByteArray("PRETTY_NAME=Gentoo # rolling\n") << "Gentoo";
+    QTest::newRow("comment after quotes") << QByteArray("PRETTY_NAME=\"Gentoo Linux\"   # rolling\n") << "Gentoo Linux";
+    QTest::newRow("blanks around the value") << QByteArray("PRETTY_NAME=  \"  Spaced  \"  \n") << "Spaced";
+    QTest::newRow("blank before the sign") << QByteArray("PRETTY_NAME =\"Loose\"\n") << "Loose";
+    QTest::newRow("inner blanks of an unquoted value") << QByteArray("PRETTY_NAME=Loose words here \n")
+                                                       << "Loose words here";
+    QTest::newRow("comment lines") << QByteArray("# PRETTY_NAME=\"Commented\"\n  #PRETTY_NAME=Indented\nNAME=Real\n")
+                                   << "Real";
+    QTest::newRow("blank lines and indented keys") << QByteArray("\n\n   \n\tPRETTY_NAME=\"Indented\"\n\n")
+                                                   << "Indented";
+    QTest::newRow("later assignment wins") << QByteArray("PRETTY_NAME=First\nPRETTY_NAME=\"Second\"\n") << "Second";
+    QTest::newRow("similar keys are not the name")
+        << QByteArray("PRETTY_NAME_X=\"No\"\nMY_PRETTY_NAME=\"No\"\nNAME_ID=No\nNAME=Yes\n") << "Yes";
+    QTest::newRow("line without a sign") << QByteArray("garbage line\nPRETTY_NAME=Kept\n") << "Kept";
+    QTest::newRow("missing pretty name") << QByteArray("NAME=\"Ubuntu\"\nVERSION=\"22.04\"\n") << "Ubuntu";
+    QTest::newRow("empty pretty name") << QByteArray("PRETTY_NAME=\"\"\nNAME=Ubuntu\n") << "Ubuntu";
+    QTest::newRow("blank pretty name") << QByteArray("PRETTY_NAME=\"   \"\nNAME=Ubuntu\n") << "Ubuntu";
+    QTest::newRow("unclosed quote is ignored") << QByteArray("NAME=Before\nPRETTY_NAME=\"Open\nID=x\n") << "Before";
+    QTest::newRow("unclosed single quote is ignored") << QByteArray("NAME=Before\nPRETTY_NAME='Open\n") << "Before";
+    QTest::newRow("neither name") << QByteArray("ID=debian\nVERSION_ID=12\n") << "Linux";
+    QTest::newRow("only comments") << QByteArray("# nothing here\n") << "Linux";
+    QTest::newRow("empty file") << QByteArray() << "Linux";
+}
+
+void PlatformCommonTest::distributionNameOf()
+{
+    QFETCH(QByteArray, text);
+    QTEST(qs(platform::distributionNameOf(bytes(text))), "expected");
+}
+
+void PlatformCommonTest::readDistributionName_data()
+{
+    // Files of a temporary folder, by name: "etc", "lib" (with a name each),
+    // "nameless" (without one); anything else is missing.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first file") << QStringList{"etc", "lib"} << "Etc Linux";
+    QTest::newRow("missing first file") << QStringList{"missing", "lib"} << "Lib Linux";
+    QTest::newRow("nameless first file is used alone") << QStringList{"nameless", "lib"} << "Linux";
+    QTest::newRow("no file") << QStringList{"missing", "also missing"} << "Linux";
+    QTest::newRow("no paths") << QStringList{} << "Linux";
+}
+
+void PlatformCommonTest::readDistributionName()
+{
+    QFETCH(QStringList, files);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QList<QPair<QString, QByteArray>> contents = {{"etc", "PRETTY_NAME=\"Etc Linux\"\n"},
+                                                        {"lib", "PRETTY_NAME='Lib Linux'\n"},
+                                                        {"nameless", "ID=none\n"}};
+    for (const auto& [name, content] : contents) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+    std::vector<std::string> paths;
+    for (const QString& name : files)
+        paths.push_back(folder.filePath(name).toStdString());
+    QTEST(qs(platform::readDistributionName(paths)), "expected");
+}
 
 void PlatformCommonTest::packDosDateTime_data()
 {

@@ -140,6 +140,10 @@ private slots:
 
     void queryVersion_data();
     void queryVersion();
+    void distributionNameFromOverride_data();
+    void distributionNameFromOverride();
+    void distributionNameDefaultsToTheSystemFiles_data();
+    void distributionNameDefaultsToTheSystemFiles();
     void windowsDirectory_data();
     void windowsDirectory();
     void systemDirectory_data();
@@ -249,10 +253,12 @@ void PlatformPosixTest::queryVersion_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<uint>("build");
     QTest::addColumn<QString>("csd");
-    QTest::newRow("unset") << QByteArray() << false << 0u << QString();
+    QTest::addColumn<bool>("linuxAsItIs");
+    QTest::newRow("unset") << QByteArray() << false << 0u << QString() << true;
     QTest::newRow("windows 7") << QByteArray("6.1.7601 Service Pack 1") << true << 7601u
-                               << QStringLiteral("Service Pack 1");
-    QTest::newRow("malformed") << QByteArray("seven") << false << 0u << QString();
+                               << QStringLiteral("Service Pack 1") << false;
+    QTest::newRow("malformed") << QByteArray("seven") << false << 0u << QString() << false;
+    QTest::newRow("empty") << QByteArray("") << false << 0u << QString() << false;
 }
 
 void PlatformPosixTest::queryVersion()
@@ -264,6 +270,49 @@ void PlatformPosixTest::queryVersion()
     QTEST(record.ok, "ok");
     QTEST(uint(record.build), "build");
     QTEST(qs(record.csdVersion), "csd");
+    QTEST(platform::isLinuxWithoutSimulatedWindows(), "linuxAsItIs");
+}
+
+void PlatformPosixTest::distributionNameFromOverride_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");  // null: the file is missing
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("pretty name") << "os-release" << QByteArray("NAME=Testix\nPRETTY_NAME=\"Testix 7 (Quokka)\"\n")
+                                 << "Testix 7 (Quokka)";
+    QTest::newRow("name only") << "os-release" << QByteArray("NAME='Testix'\n") << "Testix";
+    // The system's own files are not consulted instead.
+    QTest::newRow("missing file") << "absent" << QByteArray() << "Linux";
+    QTest::newRow("folder") << "." << QByteArray() << "Linux";
+}
+
+void PlatformPosixTest::distributionNameFromOverride()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (!content.isNull())
+        QVERIFY(writeFile(folder.filePath(file), content, readWrite));
+    EnvironmentOverride environment;
+    environment.set("OMBREL_OS_RELEASE", QFile::encodeName(folder.filePath(file)));
+    QTEST(qs(platform::distributionName()), "expected");
+}
+
+void PlatformPosixTest::distributionNameDefaultsToTheSystemFiles_data()
+{
+    QTest::addColumn<QByteArray>("value");  // null: unset
+    QTest::newRow("unset") << QByteArray();
+    QTest::newRow("empty") << QByteArray("");
+}
+
+void PlatformPosixTest::distributionNameDefaultsToTheSystemFiles()
+{
+    QFETCH(QByteArray, value);
+    EnvironmentOverride environment;
+    environment.set("OMBREL_OS_RELEASE", value);
+    QCOMPARE(qs(platform::distributionName()),
+             qs(platform::readDistributionName({"/etc/os-release", "/usr/lib/os-release"})));
 }
 
 void PlatformPosixTest::windowsDirectory_data()

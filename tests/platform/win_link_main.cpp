@@ -45,6 +45,9 @@ int main()
 
     const VersionRecord version = queryVersion();
     checksum += version.major + parseSimulatedVersion("10.0.19045").build;
+    checksum += isLinuxWithoutSimulatedWindows() ? 1u : 0u;
+    checksum += static_cast<std::uint32_t>(distributionName().size() + distributionNameOf("NAME=x").size());
+    checksum += static_cast<std::uint32_t>(readDistributionName({"C:\\os-release"}).size());
     checksum += static_cast<std::uint32_t>(windowsDirectory().size() + systemDirectory().size());
     const Wow64Answer wow64 = queryWow64();
     checksum += wow64.known ? 1u : 0u;

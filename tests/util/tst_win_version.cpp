@@ -1,6 +1,8 @@
 #include "support/EnvironmentOverride.h"
 #include "util/WinVersion.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(platform::VersionRecord)
@@ -107,26 +109,42 @@ private slots:
         QCOMPARE(GetWinVersionTextOf(version), expected);
     }
 
-    void simulatedVersionFromEnvironment_data()
+    void initTestCase()
     {
-        QTest::addColumn<QByteArray>("value");
-        QTest::addColumn<int>("expectedClass");
-        QTest::addColumn<QString>("expectedText");
-        QTest::newRow("10") << QByteArray("10.0.19045") << 12 << "10  Build(19045)";
-        QTest::newRow("11") << QByteArray("10.0.22631") << 13 << "11  Build(22631)";
-        QTest::newRow("XP with service pack") << QByteArray("5.1.2600 Service Pack 3") << 7 << "XP Service Pack 3 Build(2600)";
-        QTest::newRow("malformed") << QByteArray("ten") << 0 << "?";
-        QTest::newRow("empty") << QByteArray("") << 0 << "?";
+        QVERIFY(folder_.isValid());
+        QFile osRelease(OsReleasePath());
+        QVERIFY(osRelease.open(QIODevice::WriteOnly));
+        osRelease.write("NAME=\"Testix GNU/Linux\"\nPRETTY_NAME=\"Testix GNU/Linux 7 (Quokka)\"\nID=testix\n");
     }
 
-    void simulatedVersionFromEnvironment()
+    void runningSystemFromEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("value");  // null: unset, Linux as it is
+        QTest::addColumn<int>("expectedClass");
+        QTest::addColumn<QString>("expectedText");
+        QTest::addColumn<QString>("expectedSystem");
+        QTest::newRow("10") << QByteArray("10.0.19045") << 12 << "10  Build(19045)" << "Windows 10  Build(19045)";
+        QTest::newRow("11") << QByteArray("10.0.22631") << 13 << "11  Build(22631)" << "Windows 11  Build(22631)";
+        QTest::newRow("XP with service pack") << QByteArray("5.1.2600 Service Pack 3") << 7
+                                              << "XP Service Pack 3 Build(2600)" << "Windows XP Service Pack 3 Build(2600)";
+        QTest::newRow("malformed") << QByteArray("ten") << 0 << "?" << "Windows ?";
+        QTest::newRow("empty") << QByteArray("") << 0 << "?" << "Windows ?";
+        QTest::newRow("unset: the distribution") << QByteArray() << 0 << "Testix GNU/Linux 7 (Quokka)"
+                                                 << "Testix GNU/Linux 7 (Quokka)";
+    }
+
+    void runningSystemFromEnvironment()
     {
         QFETCH(QByteArray, value);
         QFETCH(int, expectedClass);
         QFETCH(QString, expectedText);
-        const ScopedEnv env("OMBREL_WINDOWS_VERSION", value);
+        QFETCH(QString, expectedSystem);
+        EnvironmentOverride env;
+        env.set("OMBREL_WINDOWS_VERSION", value);
+        env.set("OMBREL_OS_RELEASE", QFile::encodeName(OsReleasePath()));
         QCOMPARE(int(GetWinVersionClass()), expectedClass);
         QCOMPARE(GetWinVersionText(), expectedText);
+        QCOMPARE(GetOperatingSystemName(), expectedSystem);
     }
 
     void systemFoldersEndInADelimiter()
@@ -136,6 +154,11 @@ private slots:
         QCOMPARE(GetSystemDirPath(), QStringLiteral("/opt/tools/"));
         QCOMPARE(GetNativeSystemDir(), QStringLiteral("/opt/tools/"));
     }
+
+private:
+    QString OsReleasePath() const { return folder_.filePath(QStringLiteral("os-release")); }
+
+    QTemporaryDir folder_;
 };
 
 QTEST_GUILESS_MAIN(TestWinVersion)

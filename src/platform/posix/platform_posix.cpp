@@ -1,7 +1,7 @@
 // The operating-system layer on Linux and other POSIX systems, where the
 // Windows facilities are stood in for: the version and folders come from
-// environment variables, the shell is xdg-open, and "runas" simply starts the
-// program.
+// environment variables, the system's own name from os-release, the shell is
+// xdg-open, and "runas" simply starts the program.
 #include "platform/platform.h"
 
 #include <dirent.h>
@@ -95,8 +95,26 @@ std::uint32_t dosStampOf(const struct stat& status)
 
 VersionRecord queryVersion()
 {
-    const char* simulated = std::getenv("OMBREL_WINDOWS_VERSION");
-    return simulated ? parseSimulatedVersion(simulated) : VersionRecord{};
+    if (isLinuxWithoutSimulatedWindows())
+        return {};
+    return parseSimulatedVersion(std::getenv("OMBREL_WINDOWS_VERSION"));
+}
+
+bool isLinuxWithoutSimulatedWindows()
+{
+    // Set but empty or malformed still simulates a Windows, one whose version
+    // is unknown.
+    return std::getenv("OMBREL_WINDOWS_VERSION") == nullptr;
+}
+
+std::u16string distributionName()
+{
+    // /usr/lib/os-release is only read when /etc/os-release is missing, as
+    // os-release(5) asks.
+    const std::string chosen = environmentValue("OMBREL_OS_RELEASE");
+    if (!chosen.empty())
+        return readDistributionName({chosen});
+    return readDistributionName({"/etc/os-release", "/usr/lib/os-release"});
 }
 
 // ---------------------------------------------------------------------------

@@ -118,6 +118,16 @@ VersionRecord queryVersion()
     return record;
 }
 
+bool isLinuxWithoutSimulatedWindows()
+{
+    return false;
+}
+
+std::u16string distributionName()
+{
+    return {};  // Windows names itself through its version record
+}
+
 // ---------------------------------------------------------------------------
 // Folders and file names
 
