@@ -3,6 +3,7 @@
 #include "app/TWEI_Form.h"
 #include "assessment/ProcessRunner.h"
 #include "assessment/TWEI_progress.h"
+#include "scores/DataStoreReader.h"
 #include "scores/WeiData.h"
 #include "util/AppPaths.h"
 #include "util/DiagnosticLog.h"
@@ -87,6 +88,40 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Inf - Assessment Complete.")));
     }
 
+    // The road with the real assessment tool, which measures this machine in
+    // its quick test profile: the scores shown are those it wrote.
+    void aRealAssessmentShowsTheMachinesScores()
+    {
+        InstallRealTool();
+        qputenv("OMBREL_WINSAT_TEST_QUICK", "1");
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [] {
+            if (WEI_progress && !WEI_progress->JvCreateProcess1->IsRunning()
+                && WEI_progress->Label1->text() == QLatin1String("Assessment Complete"))
+                WEI_progress->Button1->click();
+        });
+        closer.start(50);
+        window.Timer1->start();
+        QTRY_VERIFY_WITH_TIMEOUT(window.Label1->text().startsWith(QStringLiteral("Your scores are current.")), 90000);
+        qunsetenv("OMBREL_WINSAT_TEST_QUICK");
+
+        const QString store = datastore::DataStoreFolder();
+        const QString newest = datastore::FindNewestFile(store, datastore::FormalAssessmentPattern);
+        QVERIFY(!newest.isEmpty());
+        wei_data written;
+        datastore::ReadScores(datastore::LoadAssessmentFile(store + newest), written);
+        datastore::FormatDisplayTexts(written);
+        QCOMPARE(wei_scores.SystemScoreS, written.SystemScoreS);
+        QCOMPARE(wei_scores.CpuScoreS, written.CpuScoreS);
+        QCOMPARE(wei_scores.DiskScoreS, written.DiskScoreS);
+        QVERIFY(wei_scores.SystemScore >= 1.0);
+        QCOMPARE(window.Button1->text(), QStringLiteral("Re-run the assessment"));
+        QVERIFY(LogLines(folder_->filePath(diagnosticlog::FileName)).contains(QStringLiteral("Inf - Assessment Complete.")));
+    }
+
     void cancellingStillReadsTheScoresAgain()
     {
         InstallTool(QStringLiteral("winsat_hang.sh"));
@@ -164,6 +199,12 @@ private slots:
     }
 
 private:
+    void InstallRealTool()
+    {
+        const QString target = folder_->filePath(QStringLiteral("system/winsat"));
+        QVERIFY(QFile::copy(QStringLiteral(OMBREL_RUN_DIR "/winsat"), target));
+    }
+
     void InstallTool(const QString& standIn)
     {
         const QString target = folder_->filePath(QStringLiteral("system/winsat"));

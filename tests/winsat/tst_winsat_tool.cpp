@@ -206,6 +206,19 @@ private slots:
         QCOMPARE(QDir(diskFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
+    // tmpfs has no disk under it (and older kernels refuse direct I/O on
+    // it); the tool says so rather than rate memory as a disk silently.
+    void aFileSystemInMemoryIsNamed()
+    {
+        QTemporaryDir memoryFolder(QStringLiteral("/dev/shm/winsat-test-XXXXXX"));
+        if (!memoryFolder.isValid())
+            QSKIP("no /dev/shm on this machine");
+        const Run run = RunTool({QStringLiteral("disk"), QStringLiteral("-d"), memoryFolder.path()});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains(QStringLiteral("(tmpfs) keeps its files in memory")), qPrintable(run.output));
+        QCOMPARE(QDir(memoryFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
     void helpListsTheCommandsAndCodes()
     {
         const Run run = RunTool({QStringLiteral("--help")});

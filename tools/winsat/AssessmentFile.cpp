@@ -160,7 +160,10 @@ void writeDiskMetrics(QXmlStreamWriter& xml, const DiskFigures& disk)
     const QString mbs = QStringLiteral("MB/s");
     xml.writeStartElement(QStringLiteral("DiskMetrics"));
     xml.writeAttribute(QStringLiteral("directIO"), disk.directIo ? QStringLiteral("true") : QStringLiteral("false"));
-    if (!disk.directIo)
+    if (disk.inMemory)
+        xml.writeAttribute(QStringLiteral("note"),
+                           QStringLiteral("the file system keeps its files in memory: the figures measure memory"));
+    else if (!disk.directIo)
         xml.writeAttribute(QStringLiteral("note"),
                            QStringLiteral("the file system refuses direct I/O: the figures include the page cache"));
     xml.writeAttribute(QStringLiteral("fileSystem"), fromStd(disk.fileSystem));

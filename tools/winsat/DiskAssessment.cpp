@@ -188,6 +188,7 @@ std::string fileSystemName(const std::string& folder)
     switch (static_cast<unsigned long>(facts.f_type)) {
     case EXT4_SUPER_MAGIC: return "ext4";
     case TMPFS_MAGIC: return "tmpfs";
+    case RAMFS_MAGIC: return "ramfs";
     case BTRFS_SUPER_MAGIC: return "btrfs";
     case XFS_SUPER_MAGIC: return "xfs";
     case OVERLAYFS_SUPER_MAGIC: return "overlay";
@@ -229,10 +230,13 @@ DiskFigures assessDisk(const std::string& folder, const RunProfile& profile, con
     figures.rotational = device.rotational;
     figures.fileBytes = chooseFileBytes(folder, profile);
 
+    figures.inMemory = figures.fileSystem == "tmpfs" || figures.fileSystem == "ramfs";
     TestFile file(folder, figures.directIo);
-    if (!figures.directIo)
-        console.note("the file system of " + folder + (figures.fileSystem.empty() ? "" : " (" + figures.fileSystem + ")")
-                     + " refuses direct I/O: the disk figures include the page cache");
+    const std::string where = folder + (figures.fileSystem.empty() ? "" : " (" + figures.fileSystem + ")");
+    if (figures.inMemory)
+        console.note("the file system of " + where + " keeps its files in memory: the disk figures measure memory");
+    else if (!figures.directIo)
+        console.note("the file system of " + where + " refuses direct I/O: the disk figures include the page cache");
     const IoBuffer buffer = makeBuffer(4 * SequentialBlock);
 
     console.running("Storage Assessment '-seq -write' (64 KiB blocks)");

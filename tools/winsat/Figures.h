@@ -32,6 +32,7 @@ struct DiskFigures {
     double sequentialWrite = 0;  // 64 KiB blocks, MB/s
     double randomReadIops = 0;
     bool directIo = true;        // false where the file system refuses O_DIRECT
+    bool inMemory = false;       // the file system keeps its files in memory (tmpfs)
     std::uint64_t fileBytes = 0;
     std::string folder;
     std::string fileSystem;
