@@ -116,21 +116,32 @@ private:
     std::vector<std::uint8_t> output_;
 };
 
-// Hashes 16 KiB messages one after another, as a file checker does.
+// Hashes 16 KiB messages one after another, as a file checker does. The
+// digest is fetched once: an implicit fetch on every message would take the
+// provider store's lock each time and make the threads wait for each other.
 class Sha256Worker : public ChunkWorker {
 public:
-    Sha256Worker() : input_(randomBytes(CipherChunk)) {}
+    Sha256Worker() : digest_(EVP_MD_fetch(nullptr, "SHA256", nullptr), EVP_MD_free),
+                     context_(EVP_MD_CTX_new(), EVP_MD_CTX_free), input_(randomBytes(CipherChunk))
+    {
+        if (!digest_ || !context_)
+            throw ToolError(ExitCode::Failure, "OpenSSL could not set up SHA-256");
+    }
     std::uint64_t processChunk() override
     {
-        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned char hash[EVP_MAX_MD_SIZE];
         for (std::size_t offset = 0; offset < CipherChunk; offset += CipherBlock) {
-            if (EVP_Digest(input_.data() + offset, CipherBlock, digest, nullptr, EVP_sha256(), nullptr) != 1)
+            if (EVP_DigestInit_ex2(context_.get(), digest_.get(), nullptr) != 1
+                || EVP_DigestUpdate(context_.get(), input_.data() + offset, CipherBlock) != 1
+                || EVP_DigestFinal_ex(context_.get(), hash, nullptr) != 1)
                 throw ToolError(ExitCode::Failure, "SHA-256 hashing failed");
         }
         return CipherChunk;
     }
 
 private:
+    std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> digest_;
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context_;
     std::vector<std::uint8_t> input_;
 };
 

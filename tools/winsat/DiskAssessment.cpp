@@ -115,9 +115,10 @@ std::uint64_t chooseFileBytes(const std::string& folder, const RunProfile& profi
     return bytes;
 }
 
-double writeSequentially(int descriptor, std::uint64_t fileBytes, std::uint8_t* buffer)
+// Gives the test file its full size with real data, so that every later
+// test meets allocated blocks.
+void fillFile(int descriptor, std::uint64_t fileBytes, const std::uint8_t* buffer)
 {
-    const SteadyClock::time_point start = SteadyClock::now();
     for (std::uint64_t offset = 0; offset < fileBytes; offset += SequentialBlock) {
         const ssize_t done = ::pwrite(descriptor, buffer + offset % (4 * SequentialBlock), SequentialBlock,
                                       static_cast<off_t>(offset));
@@ -128,7 +129,27 @@ double writeSequentially(int descriptor, std::uint64_t fileBytes, std::uint8_t* 
     }
     if (::fdatasync(descriptor) != 0)
         throw diskError("the disk test could not write its file", errno);
-    return fileBytes / secondsBetween(start, SteadyClock::now()) / 1e6;
+}
+
+// Writes the file over from its start, again and again, for the given time;
+// the final flush to the disk counts.
+double writeSequentially(int descriptor, std::uint64_t fileBytes, const std::uint8_t* buffer,
+                         std::chrono::milliseconds duration)
+{
+    const SteadyClock::time_point start = SteadyClock::now();
+    std::uint64_t bytes = 0;
+    std::uint64_t offset = 0;
+    do {
+        const ssize_t done = ::pwrite(descriptor, buffer + offset % (4 * SequentialBlock), SequentialBlock,
+                                      static_cast<off_t>(offset));
+        if (done < 0)
+            throw diskError("the disk test could not write its file", errno);
+        bytes += static_cast<std::uint64_t>(done);
+        offset = (offset + SequentialBlock) % fileBytes;
+    } while (SteadyClock::now() - start < duration);
+    if (::fdatasync(descriptor) != 0)
+        throw diskError("the disk test could not write its file", errno);
+    return bytes / secondsBetween(start, SteadyClock::now()) / 1e6;
 }
 
 double readSequentially(int descriptor, std::uint64_t fileBytes, std::uint8_t* buffer, std::chrono::milliseconds duration)
@@ -241,7 +262,9 @@ DiskFigures assessDisk(const std::string& folder, const RunProfile& profile, con
 
     console.running("Storage Assessment '-seq -write' (64 KiB blocks)");
     SteadyClock::time_point start = SteadyClock::now();
-    figures.sequentialWrite = writeSequentially(file.descriptor(), figures.fileBytes, buffer.get());
+    fillFile(file.descriptor(), figures.fileBytes, buffer.get());
+    figures.sequentialWrite =
+        writeSequentially(file.descriptor(), figures.fileBytes, buffer.get(), profile.diskTestTime);
     console.figure("Sequential write, 64 KiB blocks: " + formatNumber(figures.sequentialWrite, 2) + " MB/s");
     console.runTime(SteadyClock::now() - start);
     if (!figures.directIo)
@@ -249,13 +272,13 @@ DiskFigures assessDisk(const std::string& folder, const RunProfile& profile, con
 
     console.running("Storage Assessment '-seq -read' (64 KiB blocks)");
     start = SteadyClock::now();
-    figures.sequentialRead = readSequentially(file.descriptor(), figures.fileBytes, buffer.get(), profile.diskReadTime);
+    figures.sequentialRead = readSequentially(file.descriptor(), figures.fileBytes, buffer.get(), profile.diskTestTime);
     console.figure("Sequential read, 64 KiB blocks: " + formatNumber(figures.sequentialRead, 2) + " MB/s");
     console.runTime(SteadyClock::now() - start);
 
     console.running("Storage Assessment '-ran -read' (16 KiB blocks, queue depth 1)");
     start = SteadyClock::now();
-    figures.randomRead = readRandomly(file.descriptor(), figures.fileBytes, buffer.get(), profile.diskReadTime,
+    figures.randomRead = readRandomly(file.descriptor(), figures.fileBytes, buffer.get(), profile.diskTestTime,
                                       figures.randomReadIops);
     console.figure("Random read, 16 KiB blocks, queue depth 1: " + formatNumber(figures.randomRead, 2) + " MB/s ("
                    + formatNumber(figures.randomReadIops, 0) + " IOPS)");

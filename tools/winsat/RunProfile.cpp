@@ -21,7 +21,7 @@ RunProfile quickTestProfile()
     profile.memoryPasses = 2;
     profile.diskFileBytes = 4ull << 20;
     profile.diskFileFloor = 1ull << 20;
-    profile.diskReadTime = std::chrono::milliseconds(60);
+    profile.diskTestTime = std::chrono::milliseconds(60);
     profile.graphicsTime = std::chrono::milliseconds(80);
     return profile;
 }

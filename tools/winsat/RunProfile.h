@@ -18,10 +18,10 @@ struct RunProfile {
     int cpuRounds = 3;                          // the best round counts
     std::uint64_t memoryArrayCeiling = 2ull << 30;  // bytes per array at most
     std::uint64_t memoryArrayFloor = 64ull << 20;   // bytes per array at least
-    int memoryPasses = 8;                       // triad passes; the best counts
+    int memoryPasses = 6;                       // triad passes; the best counts
     std::uint64_t diskFileBytes = 512ull << 20;
     std::uint64_t diskFileFloor = 64ull << 20;  // less free space than this fails
-    std::chrono::milliseconds diskReadTime{2500};  // each read test
+    std::chrono::milliseconds diskTestTime{2000};  // each disk test
     std::chrono::milliseconds graphicsTime{2000};  // each graphics test
 };
 
