@@ -3,6 +3,7 @@
 #include "app/TWEI_Form.h"
 
 #include "util/ClickableLabel.h"
+#include "util/ShrinkToFitLabel.h"
 #include "util/DesignComponent.h"
 #include "util/DesignFont.h"
 #include "scores/ScoreSheetPage.h"
@@ -196,7 +197,9 @@ void TWEI_Form::BuildBottomPanel()
     JvLabel1->setFont(DesignFont(QStringLiteral("Arial"), 11));
     JvLabel1->setText(QStringLiteral("Ombrel WEI 7.22.06\nby Ombrel Software"));
 
-    Label4 = CreateComponent<QLabel>(JvPanel1, "Label4", QRect(161, 15, 484, 18));
+    // The operating-system line holds a translated sentence and a system name
+    // of any length.
+    Label4 = CreateComponent<ShrinkToFitLabel>(JvPanel1, "Label4", QRect(161, 15, 484, 18));
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setFont(DesignFont(Tahoma, 11));
     Label4->setText(QStringLiteral("The operating system running on your computer is Windows"));

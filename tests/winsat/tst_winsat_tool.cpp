@@ -219,6 +219,32 @@ private slots:
         QCOMPARE(QDir(memoryFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
+    // With no OpenGL implementation to be had (no EGL vendor library), no 3D
+    // assessment runs: d3d alone fails, and a formal run records that the
+    // gaming score was not assessed, so the program shows the graphics score.
+    void withoutOpenGlTheGamingRuleApplies()
+    {
+        const QStringList noOpenGl{QStringLiteral("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/vendor.json")};
+        const Run alone = RunTool({QStringLiteral("d3d")}, noOpenGl);
+        QCOMPARE(alone.exitCode, 6);
+        QVERIFY2(alone.errors.contains(QStringLiteral("no 3D assessment")), qPrintable(alone.errors));
+
+        const QString diskFolder = folder_->filePath(QStringLiteral("disk"));
+        QVERIFY(QDir().mkpath(diskFolder));
+        const Run formal = RunTool({QStringLiteral("formal"), QStringLiteral("-d"), diskFolder}, noOpenGl);
+        QCOMPARE(formal.exitCode, 0);
+        QVERIFY(formal.output.contains(QStringLiteral("> Gaming graphics score    not assessed")));
+        const QString store = datastore::DataStoreFolder();
+        const QDomDocument document =
+            datastore::LoadAssessmentFile(store + datastore::FindNewestFile(store, datastore::FormalAssessmentPattern));
+        const QDomElement spr = document.documentElement().firstChildElement(QStringLiteral("WinSPR"));
+        QCOMPARE(spr.firstChildElement(QStringLiteral("GamingScore")).text(), QStringLiteral("9.9"));
+        QVERIFY(!spr.firstChildElement(QStringLiteral("LimitsApplied")).firstChildElement(QStringLiteral("GamingScore")).isNull());
+        wei_data scores;
+        datastore::ReadScores(document, scores);
+        QCOMPARE(scores.GamingScore, scores.GraphicsScore);
+    }
+
     void helpListsTheCommandsAndCodes()
     {
         const Run run = RunTool({QStringLiteral("--help")});
@@ -228,9 +254,10 @@ private slots:
     }
 
 private:
-    Run RunTool(const QStringList& arguments)
+    Run RunTool(const QStringList& arguments, const QStringList& extraEnvironment = {})
     {
         QProcess tool;
+        tool.setEnvironment(QProcess::systemEnvironment() + extraEnvironment);
         tool.start(Tool, arguments);
         Run run;
         if (!tool.waitForStarted() || !tool.waitForFinished(60000))

@@ -98,21 +98,12 @@ void readFully(int descriptor, std::uint8_t* buffer, std::size_t bytes, std::uin
         throw ToolError(ExitCode::DiskTestFailed, "the disk test's file ended early");
 }
 
-std::uint64_t chooseFileBytes(const std::string& folder, const RunProfile& profile)
+std::uint64_t freeBytesOf(const std::string& folder)
 {
     struct statvfs space {};
     if (::statvfs(folder.c_str(), &space) != 0)
         throw diskError("cannot read the free space of " + folder, errno);
-    const std::uint64_t freeBytes = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
-    const std::uint64_t usable = freeBytes > SpaceMargin ? freeBytes - SpaceMargin : 0;
-    std::uint64_t bytes = std::min(profile.diskFileBytes, usable / 2);
-    bytes -= bytes % SequentialBlock;
-    if (bytes < profile.diskFileFloor)
-        throw ToolError(ExitCode::DiskTestFailed, "not enough free space for the disk test in " + folder + ": "
-                                                      + std::to_string(freeBytes >> 20) + " MB free, "
-                                                      + std::to_string((2 * profile.diskFileFloor + SpaceMargin) >> 20)
-                                                      + " MB needed");
-    return bytes;
+    return static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
 }
 
 // Gives the test file its full size with real data, so that every later
@@ -201,6 +192,19 @@ std::string readFirstLine(const std::string& path)
 
 }  // namespace
 
+std::uint64_t diskTestFileBytes(std::uint64_t freeBytes, const RunProfile& profile)
+{
+    const std::uint64_t usable = freeBytes > SpaceMargin ? freeBytes - SpaceMargin : 0;
+    std::uint64_t bytes = std::min(profile.diskFileBytes, usable / 2);
+    bytes -= bytes % SequentialBlock;
+    if (bytes < profile.diskFileFloor)
+        throw ToolError(ExitCode::DiskTestFailed, "not enough free space for the disk test: "
+                                                      + std::to_string(freeBytes >> 20) + " MB free, "
+                                                      + std::to_string((2 * profile.diskFileFloor + SpaceMargin) >> 20)
+                                                      + " MB needed");
+    return bytes;
+}
+
 std::string fileSystemName(const std::string& folder)
 {
     struct statfs facts {};
@@ -249,7 +253,11 @@ DiskFigures assessDisk(const std::string& folder, const RunProfile& profile, con
     const DeviceFacts device = deviceFacts(folder);
     figures.deviceModel = device.model;
     figures.rotational = device.rotational;
-    figures.fileBytes = chooseFileBytes(folder, profile);
+    try {
+        figures.fileBytes = diskTestFileBytes(freeBytesOf(folder), profile);
+    } catch (const ToolError& failure) {
+        throw ToolError(failure.code(), std::string(failure.what()) + " (in " + folder + ")");
+    }
 
     figures.inMemory = figures.fileSystem == "tmpfs" || figures.fileSystem == "ramfs";
     TestFile file(folder, figures.directIo);

@@ -7,11 +7,17 @@
 #include "Figures.h"
 #include "RunProfile.h"
 
+#include <cstdint>
 #include <string>
 
 namespace winsat {
 
 DiskFigures assessDisk(const std::string& folder, const RunProfile& profile, const Console& console);
+
+// The size of the test file: the profile's size, but no more than half of
+// the free space less a margin for everyone else. Throws ToolError
+// (DiskTestFailed) when that is below the profile's floor (a full disk).
+std::uint64_t diskTestFileBytes(std::uint64_t freeBytes, const RunProfile& profile);
 
 // The name of the file system that holds a folder ("ext4", "tmpfs", ...),
 // or empty when it is not one this tool knows.

@@ -116,8 +116,8 @@ MemoryFigures assessMemory(const RunProfile& profile, const Console& console)
     const int threads = figures.threads;
     std::vector<double> passSeconds(static_cast<std::size_t>(profile.memoryPasses), 0.0);
     SteadyClock::time_point passStart;
-    std::barrier sync(threads, [&]() noexcept {});
-    std::barrier passEnd(threads, [&]() noexcept {});
+    std::barrier<> sync(threads);
+    std::barrier<> passEnd(threads);
 
     auto body = [&](int index) {
         const std::size_t begin = count * index / threads, end = count * (index + 1) / threads;
