@@ -11,12 +11,17 @@
 # queue depth 1 and our block sizes, and glmark2 offscreen under xvfb-run.
 # Missing reference packages (fio, glmark2-x11) are installed first.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 runs=3
-disk_folder=${1:-$(mktemp -d "${TMPDIR:-/var/tmp}/winsat-bench-XXXXXX")}
 work=$(mktemp -d)
-trap 'rm -rf "$work"; rm -f "$disk_folder"/fio-bench.tmp' EXIT
+if [ $# -gt 0 ]; then
+    disk_folder=$(realpath "$1")
+    trap 'rm -rf "$work"; rm -f "$disk_folder"/fio-bench.tmp' EXIT
+else
+    disk_folder=$(mktemp -d "${TMPDIR:-/var/tmp}/winsat-bench-XXXXXX")
+    trap 'rm -rf "$work" "$disk_folder"' EXIT
+fi
+cd "$(dirname "$0")/.."
 threads=$(nproc)
 
 tool=build/release/bin/winsat
@@ -29,7 +34,7 @@ command -v xvfb-run >/dev/null || needed+=(xvfb xauth)
 if [ ${#needed[@]} -gt 0 ]; then
     sudo_cmd=()
     [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${needed[@]}" >/dev/null
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${needed[@]}" >/dev/null
 fi
 
 # --- our figures ------------------------------------------------------------
@@ -51,7 +56,7 @@ stream_triad() {
 
 fio_run() {  # fio_run <rw> <block size>  -> MB/s
     fio --name=bench --filename="$disk_folder/fio-bench.tmp" --size=512M --rw="$1" --bs="$2" --direct=1 \
-        --ioengine=psync --iodepth=1 --runtime=3 --time_based --output-format=json 2>/dev/null |
+        --ioengine=psync --iodepth=1 --runtime=3 --time_based --end_fsync=1 --output-format=json 2>/dev/null |
         awk -v kind="$( [ "$1" = write ] && echo write || echo read )" '
             $0 ~ "\"" kind "\" : \\{" { inside = 1 }
             inside && /"bw_bytes"/ { gsub(/[^0-9]/, "", $3); printf "%.2f\n", $3 / 1e6; exit }'
@@ -76,9 +81,8 @@ row() {  # row <name> <our values> <reference values>
 }
 repeat() { local values=(); for _ in $(seq "$runs"); do values+=("$("$@")"); done; echo "${values[*]}"; }
 
-row "AES-256-CBC 16 KiB, 1 thread (MB/s)" "$(repeat ours cpu 'AES-256-CBC, 16 KiB blocks: ' | awk '{ print $1 }')" \
-    "$(repeat openssl_speed aes-256-cbc 1)"
 cpu_values() { "$tool" cpu -v | awk -v pattern="$1" -v n="$2" 'index($0, pattern) && $0 ~ (" on " n " thread") { for (i = 1; i <= NF; ++i) if ($i == "MB/s") print $(i - 1) }'; }
+row "AES-256-CBC 16 KiB, 1 thread (MB/s)" "$(repeat cpu_values AES-256-CBC 1)" "$(repeat openssl_speed aes-256-cbc 1)"
 row "AES-256-CBC 16 KiB, $threads threads (MB/s)" "$(repeat cpu_values AES-256-CBC "$threads")" \
     "$(repeat openssl_speed aes-256-cbc "$threads")"
 row "SHA-256 16 KiB, 1 thread (MB/s)" "$(repeat cpu_values SHA-256 1)" "$(repeat openssl_speed sha256 1)"
@@ -97,10 +101,12 @@ row "disk random read 16 KiB QD1 (MB/s)" "$(repeat ours disk 'Random read')" "$(
 row "disk sequential write 64 KiB (MB/s)" "$(repeat ours disk 'Sequential write')" "$(repeat fio_run write 64k)"
 
 # 3D: glmark2's scenes are not ours, so its frame rates are printed beside
-# ours for orientation only, without a ratio.
+# ours for orientation only, without a ratio. Under xvfb-run glmark2 draws
+# through GLX on Mesa's software renderer, while ours takes EGL's first device
+# (a graphics card where there is one).
 echo
 echo "3D graphics (offscreen, 1280x720; glmark2 scenes differ from ours: no ratio)"
-"$tool" d3d -v | grep -E 'renderer|F/s' | sed 's/^ */  ours: /'
+{ "$tool" d3d -v || true; } | grep -E 'renderer|F/s|Note' | sed 's/^ */  ours: /'
 for scene in 'texture' 'shading:shading=phong' 'effect2d' 'build:use-vbo=true'; do
     printf '  glmark2 %-24s %s FPS\n' "$scene" "$(glmark2_score "$scene")"
 done

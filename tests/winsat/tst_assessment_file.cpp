@@ -90,7 +90,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        QVERIFY(bytes.startsWith("\xFF\xFE<\0?\0x\0m\0l\0"));
+        QVERIFY(bytes.startsWith(QByteArray("\xFF\xFE<\0?\0x\0m\0l\0", 12)));
         const QDomDocument document = datastore::LoadAssessmentFile(path);
         const QDomElement metrics = document.documentElement().firstChildElement(QStringLiteral("Metrics"));
         const QDomElement compression =

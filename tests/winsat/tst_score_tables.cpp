@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -150,7 +151,7 @@ private slots:
         figures.memory.installedBytes = installed;
         const Subscores scores = computeSubscores(figures);
         QCOMPARE(scores.memory, memoryScore);
-        QCOMPARE(scores.system, memoryScore);
+        QCOMPARE(scores.system, std::min(memoryScore, HighestAssessedGamingScore));
         QCOMPARE(scores.limits.size(), limited ? std::size_t(1) : std::size_t(0));
         if (limited) {
             QCOMPARE(scores.limits.front().subscore, std::string("MemoryScore"));
@@ -179,7 +180,8 @@ private slots:
         QCOMPARE(scores.disk, 5.8);  // 0.5 * 5.8 + 0.3 * 6.0 + 0.2 * 5.8 = 5.86, cut to 5.8
         QCOMPARE(scores.system, 5.8);
         QCOMPARE(scores.cpu, 9.9);
-        QCOMPARE(scores.gaming, 9.9);
+        // 9.9 stands for "no 3D assessment" in the data store.
+        QCOMPARE(scores.gaming, HighestAssessedGamingScore);
     }
 
     void withoutThreeDTheGamingScoreIsLeftToTheGraphicsScore()

@@ -113,20 +113,30 @@ private slots:
 
     void aCancelStopsAtOnceAndLeavesNothing_data()
     {
-        QTest::addColumn<QString>("whenSeen");
+        QTest::addColumn<QString>("pauseAt");    // the tool holds there until the signal
+        QTest::addColumn<QString>("whenSeen");   // the line after which the signal is sent
         QTest::addColumn<int>("signalNumber");
-        QTest::newRow("SIGTERM in the processor test") << "CPU Assessment" << SIGTERM;
-        QTest::newRow("SIGINT in the memory test") << "System memory performance" << SIGINT;
-        QTest::newRow("SIGTERM in the disk test") << "Storage Assessment" << SIGTERM;
+        QTest::addColumn<QString>("inStoreMeanwhile");  // a wildcard of what the store holds then
+        QTest::newRow("SIGTERM while the processor threads run") << "" << "CPU Assessment" << SIGTERM << "";
+        QTest::newRow("SIGINT with the disk test file open") << "disk" << "Test pause: disk" << SIGINT << "";
+        QTest::newRow("SIGTERM with the assessment half saved")
+            << "commit" << "Test pause: commit" << SIGTERM << ".winsat-*.tmp";
+        QTest::newRow("SIGTERM before the run has said it is over")
+            << "saved" << "Test pause: saved" << SIGTERM << "*Formal.Assessment (Initial).WinSAT.xml";
     }
 
     void aCancelStopsAtOnceAndLeavesNothing()
     {
+        QFETCH(QString, pauseAt);
         QFETCH(QString, whenSeen);
         QFETCH(int, signalNumber);
+        QFETCH(QString, inStoreMeanwhile);
         const QString diskFolder = folder_->filePath(QStringLiteral("disk"));
         QVERIFY(QDir().mkpath(diskFolder));
         QProcess tool;
+        QStringList environment = QProcess::systemEnvironment();
+        environment.append(QStringLiteral("OMBREL_WINSAT_TEST_PAUSE_AT=") + pauseAt);
+        tool.setEnvironment(environment);
         tool.start(Tool, {QStringLiteral("formal"), QStringLiteral("-d"), diskFolder});
         QVERIFY(tool.waitForStarted());
         QString output;
@@ -134,6 +144,15 @@ private slots:
             QVERIFY2(tool.waitForReadyRead(30000), qPrintable(output));
             output += QString::fromUtf8(tool.readAllStandardOutput());
         }
+        const QDir store(datastore::DataStoreFolder());
+        const auto everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+        if (inStoreMeanwhile.isEmpty())
+            QCOMPARE(store.entryList(everything), QStringList());
+        else
+            QCOMPARE(store.entryList({inStoreMeanwhile}, everything).size(), 1);
+        // The disk test's file has no name from the moment it is open.
+        QCOMPARE(QDir(diskFolder).entryList(everything), QStringList());
+
         ::kill(static_cast<pid_t>(tool.processId()), signalNumber);
         // The tool ends by its own handler (not killed, not run to its end).
         QVERIFY(tool.waitForFinished(10000));
@@ -141,9 +160,8 @@ private slots:
         QCOMPARE(tool.exitCode(), 128 + signalNumber);
         QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("cancelled")));
         QVERIFY(!tool.readAllStandardOutput().contains("Total Run Time"));
-        QCOMPARE(QDir(diskFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-        QCOMPARE(QDir(datastore::DataStoreFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
+        QCOMPARE(QDir(diskFolder).entryList(everything), QStringList());
+        QCOMPARE(store.entryList(everything), QStringList());
     }
 
     void faultsEndWithAMessageAndACode_data()

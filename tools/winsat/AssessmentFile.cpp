@@ -2,6 +2,7 @@
 
 #include "Cancellation.h"
 #include "Console.h"
+#include "RunProfile.h"
 #include "ToolError.h"
 
 #include <QDir>
@@ -214,16 +215,30 @@ ToolError storeError(const QString& what, int error)
     return ToolError(code, what.toStdString() + ": " + std::strerror(error));
 }
 
-void writeAll(int descriptor, const QByteArray& content)
+// Writes everything; the error number of a failure, else 0.
+int writeAll(int descriptor, const QByteArray& content)
 {
     qsizetype done = 0;
     while (done < content.size()) {
         const ssize_t written = ::write(descriptor, content.constData() + done, static_cast<size_t>(content.size() - done));
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            throw errno;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return EIO;
         done += written;
+    }
+    return 0;
+}
+
+// Flushes the folder's entry list, so that the rename survives a crash.
+void syncFolder(const QString& folder)
+{
+    const int descriptor = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
     }
 }
 
@@ -280,41 +295,53 @@ void prepareDataStore(const QString& folder)
     if (!QDir().mkpath(folder))
         throw ToolError(ExitCode::DataStoreNotWritable, "cannot create the data store folder " + folder.toStdString());
     const QByteArray probe = QDir(folder).filePath(QStringLiteral(".winsat-probe-%1.tmp").arg(::getpid())).toLocal8Bit();
+    cancellation::removeOnCancel(cancellation::Slot::ProbeFile, probe.toStdString());
     const int descriptor = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int openError = errno;
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        ::unlink(probe.constData());
+    }
+    cancellation::keepOnCancel(cancellation::Slot::ProbeFile);
     if (descriptor < 0)
-        throw storeError(QStringLiteral("cannot write into the data store ") + folder, errno);
-    ::close(descriptor);
-    ::unlink(probe.constData());
+        throw storeError(QStringLiteral("cannot write into the data store ") + folder, openError);
 }
 
 QString writeAssessmentFile(const QString& folder, const QString& fileName, const QByteArray& content)
 {
     const QString target = QDir(folder).filePath(fileName);
     const QByteArray temporary = QDir(folder).filePath(QStringLiteral(".winsat-%1.tmp").arg(::getpid())).toLocal8Bit();
-    const cancellation::DeferredCancel holdCancel;
+    // Until the rename, a cancel simply removes the temporary file.
     cancellation::removeOnCancel(cancellation::Slot::AssessmentFile, temporary.toStdString());
+    const auto giveUp = [&](int error) {
+        ::unlink(temporary.constData());
+        cancellation::keepOnCancel(cancellation::Slot::AssessmentFile);
+        return storeError(QStringLiteral("cannot write the assessment into ") + folder, error);
+    };
     const int descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (descriptor < 0)
-        throw storeError(QStringLiteral("cannot write the assessment into ") + folder, errno);
-    try {
-        writeAll(descriptor, content);
-        if (::fsync(descriptor) != 0)
-            throw errno;
-    } catch (int error) {
-        ::close(descriptor);
-        ::unlink(temporary.constData());
-        cancellation::keepOnCancel(cancellation::Slot::AssessmentFile);
-        throw storeError(QStringLiteral("cannot write the assessment into ") + folder, error);
-    }
+        throw giveUp(errno);
+    const int writeError = writeAll(descriptor, content);
+    const int syncError = writeError == 0 && ::fsync(descriptor) != 0 ? errno : 0;
     ::close(descriptor);
-    if (::rename(temporary.constData(), target.toLocal8Bit().constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        cancellation::keepOnCancel(cancellation::Slot::AssessmentFile);
-        throw storeError(QStringLiteral("cannot write the assessment into ") + folder, error);
+    if (writeError != 0 || syncError != 0)
+        throw giveUp(writeError != 0 ? writeError : syncError);
+    testPausePoint("commit");
+    {
+        // From the rename on, a cancel removes the finished assessment: the
+        // run counts only once it has said so.
+        const cancellation::DeferredCancel holdCancel;
+        if (::rename(temporary.constData(), target.toLocal8Bit().constData()) != 0)
+            throw giveUp(errno);
+        cancellation::removeOnCancel(cancellation::Slot::AssessmentFile, target.toStdString());
     }
-    cancellation::keepOnCancel(cancellation::Slot::AssessmentFile);
+    syncFolder(folder);
     return target;
+}
+
+void finishAssessment()
+{
+    cancellation::keepOnCancel(cancellation::Slot::AssessmentFile);
 }
 
 }  // namespace winsat

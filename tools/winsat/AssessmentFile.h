@@ -41,8 +41,12 @@ QByteArray encodeUtf16LittleEndian(const QString& text);
 void prepareDataStore(const QString& folder);
 
 // Writes the file under a temporary name in the same folder, flushes it to
-// the disk and renames it into place; a cancel meanwhile removes the
-// temporary file. Returns the file's full path; throws ToolError on failure.
+// the disk and renames it into place. A cancel before the rename removes the
+// temporary file, one after it the assessment, until finishAssessment says
+// the run is over. Returns the file's full path; throws ToolError on failure.
 QString writeAssessmentFile(const QString& folder, const QString& fileName, const QByteArray& content);
+
+// The run has announced its end: from now on a cancel keeps the assessment.
+void finishAssessment();
 
 }  // namespace winsat

@@ -99,9 +99,11 @@ void runFormalAssessment(const Options& options, const RunProfile& profile, cons
 
     const QString name = assessmentFileName(record.started, isFirstAssessment(store));
     const QString path = writeAssessmentFile(store, name, encodeUtf16LittleEndian(assessmentXml(record)));
+    testPausePoint("saved");
     printScores(console, record.scores, record.figures.gaming);
     console.line("> Assessment saved as " + path.toStdString());
     console.totalRunTime(SteadyClock::now() - runStart);
+    finishAssessment();
 }
 
 void runSingleAssessment(const Options& options, const RunProfile& profile, const Console& console)

@@ -33,18 +33,26 @@ void writeMessage(const char* text)
 std::atomic<bool> deferring{false};
 std::atomic<int> deferredSignal{0};
 
-extern "C" void onCancelSignal(int signalNumber)
+[[noreturn]] void cancelNow(int signalNumber)
 {
-    if (deferring.load()) {
-        deferredSignal.store(signalNumber);
-        return;
-    }
     for (PathSlot& slot : slots) {
         if (slot.armed.load())
             ::unlink(slot.path);
     }
-    writeMessage("winsat: the assessment was cancelled; nothing was written.\n");
+    writeMessage("winsat: the assessment was cancelled.\n");
     ::_exit(CancelledExitBase + signalNumber);
+}
+
+extern "C" void onCancelSignal(int signalNumber)
+{
+    if (deferring.load()) {
+        deferredSignal.store(signalNumber);
+        // The section may have ended (on another thread) between the test and
+        // the store; then nobody else will act on the signal.
+        if (deferring.load() || deferredSignal.exchange(0) == 0)
+            return;
+    }
+    cancelNow(signalNumber);
 }
 
 }  // namespace
@@ -84,7 +92,7 @@ DeferredCancel::~DeferredCancel()
 {
     deferring.store(false);
     if (const int signalNumber = deferredSignal.exchange(0))
-        onCancelSignal(signalNumber);
+        cancelNow(signalNumber);
 }
 
 }  // namespace winsat::cancellation

@@ -16,14 +16,15 @@ namespace winsat::cancellation {
 void install();
 
 // While a slot holds a path, a cancel removes that file. Up to four slots.
-enum class Slot { AssessmentFile = 0, DiskTestFile = 1 };
+enum class Slot { AssessmentFile = 0, DiskTestFile = 1, ProbeFile = 2 };
 void removeOnCancel(Slot slot, const std::string& path);
 void keepOnCancel(Slot slot);
 
 // Holds a cancel back for its lifetime, so that a step that must not be cut
-// in two (writing the finished assessment and renaming it into place) runs to
-// its end. A signal that arrives meanwhile, on whichever thread, is acted on
-// when the section ends.
+// in two (renaming the finished assessment into place and arming its removal)
+// runs to its end. Keep it to a few system calls: the dialog kills the tool
+// if it has not ended soon after a cancel. A signal that arrives meanwhile, on
+// whichever thread, is acted on when the section ends.
 class DeferredCancel {
 public:
     DeferredCancel();

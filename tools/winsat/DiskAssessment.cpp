@@ -43,23 +43,24 @@ ToolError diskError(const std::string& what, int error)
 }
 
 // An open test file that no name refers to: it is unlinked as soon as it is
-// open, so it disappears with the process whatever ends it.
+// open, so it disappears with the process whatever ends it. Direct I/O is
+// switched on afterwards: a file system that refuses it would otherwise have
+// created the file and failed the open.
 class TestFile {
 public:
     TestFile(const std::string& folder, bool& direct)
     {
         const std::string path = folder + "/.winsat-disk-test-" + std::to_string(::getpid()) + ".tmp";
         cancellation::removeOnCancel(cancellation::Slot::DiskTestFile, path);
-        descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_DIRECT | O_CLOEXEC, 0600);
-        direct = descriptor_ >= 0;
-        if (descriptor_ < 0 && errno == EINVAL)
-            descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         const int openError = errno;
         if (descriptor_ >= 0)
             ::unlink(path.c_str());
         cancellation::keepOnCancel(cancellation::Slot::DiskTestFile);
         if (descriptor_ < 0)
             throw diskError("cannot create the disk test file in " + folder, openError);
+        const int flags = ::fcntl(descriptor_, F_GETFL);
+        direct = flags >= 0 && ::fcntl(descriptor_, F_SETFL, flags | O_DIRECT) == 0;
     }
     ~TestFile() { ::close(descriptor_); }
     TestFile(const TestFile&) = delete;
@@ -106,20 +107,30 @@ std::uint64_t freeBytesOf(const std::string& folder)
     return static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
 }
 
+// Writes one block at an offset; a short write means the disk is full.
+void writeBlock(int descriptor, const std::uint8_t* buffer, std::uint64_t offset)
+{
+    const ssize_t done = ::pwrite(descriptor, buffer + offset % (4 * SequentialBlock), SequentialBlock,
+                                  static_cast<off_t>(offset));
+    if (done < 0)
+        throw diskError("the disk test could not write its file", errno);
+    if (static_cast<std::size_t>(done) != SequentialBlock)
+        throw ToolError(ExitCode::DiskTestFailed, "the disk test could not write its file: the disk is full");
+}
+
+void flushToDisk(int descriptor)
+{
+    if (::fdatasync(descriptor) != 0)
+        throw diskError("the disk test could not write its file", errno);
+}
+
 // Gives the test file its full size with real data, so that every later
 // test meets allocated blocks.
 void fillFile(int descriptor, std::uint64_t fileBytes, const std::uint8_t* buffer)
 {
-    for (std::uint64_t offset = 0; offset < fileBytes; offset += SequentialBlock) {
-        const ssize_t done = ::pwrite(descriptor, buffer + offset % (4 * SequentialBlock), SequentialBlock,
-                                      static_cast<off_t>(offset));
-        if (done < 0)
-            throw diskError("the disk test could not write its file", errno);
-        if (static_cast<std::size_t>(done) != SequentialBlock)
-            throw ToolError(ExitCode::DiskTestFailed, "the disk test could not write its file: the disk is full");
-    }
-    if (::fdatasync(descriptor) != 0)
-        throw diskError("the disk test could not write its file", errno);
+    for (std::uint64_t offset = 0; offset < fileBytes; offset += SequentialBlock)
+        writeBlock(descriptor, buffer, offset);
+    flushToDisk(descriptor);
 }
 
 // Writes the file over from its start, again and again, for the given time;
@@ -131,15 +142,11 @@ double writeSequentially(int descriptor, std::uint64_t fileBytes, const std::uin
     std::uint64_t bytes = 0;
     std::uint64_t offset = 0;
     do {
-        const ssize_t done = ::pwrite(descriptor, buffer + offset % (4 * SequentialBlock), SequentialBlock,
-                                      static_cast<off_t>(offset));
-        if (done < 0)
-            throw diskError("the disk test could not write its file", errno);
-        bytes += static_cast<std::uint64_t>(done);
+        writeBlock(descriptor, buffer, offset);
+        bytes += SequentialBlock;
         offset = (offset + SequentialBlock) % fileBytes;
     } while (SteadyClock::now() - start < duration);
-    if (::fdatasync(descriptor) != 0)
-        throw diskError("the disk test could not write its file", errno);
+    flushToDisk(descriptor);
     return bytes / secondsBetween(start, SteadyClock::now()) / 1e6;
 }
 
@@ -172,9 +179,9 @@ double readRandomly(int descriptor, std::uint64_t fileBytes, std::uint8_t* buffe
     return reads * RandomBlock / seconds / 1e6;
 }
 
-// Drops the file's pages from the cache where direct I/O is refused, so a read
-// at least does not come from what the write just left there (where the file
-// system allows it).
+// Drops the file's pages from the cache where direct I/O is refused, so that
+// a read test does not come from what the test before it left there (where
+// the file system allows it).
 void dropCachedPages(int descriptor)
 {
     ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
@@ -275,6 +282,7 @@ DiskFigures assessDisk(const std::string& folder, const RunProfile& profile, con
         writeSequentially(file.descriptor(), figures.fileBytes, buffer.get(), profile.diskTestTime);
     console.figure("Sequential write, 64 KiB blocks: " + formatNumber(figures.sequentialWrite, 2) + " MB/s");
     console.runTime(SteadyClock::now() - start);
+    testPausePoint("disk");
     if (!figures.directIo)
         dropCachedPages(file.descriptor());
 
@@ -284,6 +292,8 @@ DiskFigures assessDisk(const std::string& folder, const RunProfile& profile, con
     console.figure("Sequential read, 64 KiB blocks: " + formatNumber(figures.sequentialRead, 2) + " MB/s");
     console.runTime(SteadyClock::now() - start);
 
+    if (!figures.directIo)
+        dropCachedPages(file.descriptor());
     console.running("Storage Assessment '-ran -read' (16 KiB blocks, queue depth 1)");
     start = SteadyClock::now();
     figures.randomRead = readRandomly(file.descriptor(), figures.fileBytes, buffer.get(), profile.diskTestTime,

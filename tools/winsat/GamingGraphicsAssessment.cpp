@@ -52,7 +52,11 @@ void main() {
 })";
 
 const char* const AluFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
+#else
+precision mediump float;
+#endif
 varying vec2 uv;
 uniform float time;
 void main() {

@@ -4,6 +4,7 @@
 #include "ToolError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <cstdlib>
 #include <fstream>
@@ -118,8 +119,14 @@ MemoryFigures assessMemory(const RunProfile& profile, const Console& console)
     SteadyClock::time_point passStart;
     std::barrier<> sync(threads);
     std::barrier<> passEnd(threads);
+    std::atomic<bool> go{false};
+    std::atomic<bool> abandoned{false};
 
     auto body = [&](int index) {
+        while (!go.load(std::memory_order_acquire))
+            std::this_thread::yield();
+        if (abandoned.load())
+            return;
         const std::size_t begin = count * index / threads, end = count * (index + 1) / threads;
         for (std::size_t i = begin; i < end; ++i) {
             a[i] = 1.0;
@@ -138,8 +145,18 @@ MemoryFigures assessMemory(const RunProfile& profile, const Console& console)
         }
     };
     std::vector<std::thread> pool;
-    for (int index = 0; index < threads; ++index)
-        pool.emplace_back(body, index);
+    try {
+        for (int index = 0; index < threads; ++index)
+            pool.emplace_back(body, index);
+    } catch (...) {
+        // The system refused a thread: the others must not wait for it.
+        abandoned.store(true);
+        go.store(true, std::memory_order_release);
+        for (std::thread& thread : pool)
+            thread.join();
+        throw;
+    }
+    go.store(true, std::memory_order_release);
     for (std::thread& thread : pool)
         thread.join();
 

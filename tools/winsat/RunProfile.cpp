@@ -1,5 +1,8 @@
 #include "RunProfile.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,6 +33,17 @@ RunProfile profileFromEnvironment()
 {
     const char* quick = std::getenv("OMBREL_WINSAT_TEST_QUICK");
     return quick && std::strcmp(quick, "1") == 0 ? quickTestProfile() : formalProfile();
+}
+
+void testPausePoint(const char* point)
+{
+    const char* pauseAt = std::getenv("OMBREL_WINSAT_TEST_PAUSE_AT");
+    if (!profileFromEnvironment().quickTestRun || !pauseAt || std::strcmp(pauseAt, point) != 0)
+        return;
+    std::printf("> Test pause: %s\n", point);
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
 }
 
 }  // namespace winsat

@@ -31,4 +31,10 @@ RunProfile quickTestProfile();
 // The quick profile when OMBREL_WINSAT_TEST_QUICK is 1, else the formal one.
 RunProfile profileFromEnvironment();
 
+// A place where the tests may hold a quick run: when OMBREL_WINSAT_TEST_QUICK
+// is 1 and OMBREL_WINSAT_TEST_PAUSE_AT names this point, the tool prints
+// "> Test pause: <point>" and waits there until a signal ends it, so a test
+// can cancel at a moment of its choosing. A formal run never stops.
+void testPausePoint(const char* point);
+
 }  // namespace winsat

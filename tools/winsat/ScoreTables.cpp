@@ -223,7 +223,8 @@ Subscores computeSubscores(const AllFigures& figures)
     }
     scores.graphics = truncateToTenth(desktopGraphicsTable().score(figures.desktop.framesPerSecond));
     if (figures.gaming.assessed) {
-        scores.gaming = truncateToTenth(gamingScore(figures.gaming));
+        // A stored 9.9 means "not assessed" to every reader of the data store.
+        scores.gaming = std::min(truncateToTenth(gamingScore(figures.gaming)), HighestAssessedGamingScore);
     } else {
         scores.gaming = 9.9;
         scores.limits.push_back({"GamingScore", "No 3D graphics assessment ran: " + figures.gaming.unavailableReason,

@@ -74,7 +74,9 @@ struct Subscores {
 
 // The five subscores and the base score (the lowest subscore), each cut to
 // one decimal. Without a 3D assessment the gaming score is 9.9, which the
-// reader of the file replaces by the graphics score.
+// reader of the file replaces by the graphics score; an assessed gaming score
+// therefore stops at 9.8.
+constexpr double HighestAssessedGamingScore = 9.8;
 Subscores computeSubscores(const AllFigures& figures);
 
 // A score cut (not rounded) to one decimal, as the scores are shown.

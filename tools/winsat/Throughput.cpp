@@ -22,6 +22,7 @@ Throughput measureRound(int threads, std::chrono::milliseconds duration, const W
     std::vector<ThreadOutcome> outcomes(static_cast<std::size_t>(threads));
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
+    std::atomic<bool> abandoned{false};
     SteadyClock::time_point start;
 
     auto body = [&](ThreadOutcome& outcome) {
@@ -34,7 +35,7 @@ Throughput measureRound(int threads, std::chrono::milliseconds duration, const W
         ready.fetch_add(1);
         while (!go.load(std::memory_order_acquire))
             std::this_thread::yield();
-        if (!worker)
+        if (!worker || abandoned.load())
             return;
         const SteadyClock::time_point deadline = start + duration;
         try {
@@ -48,8 +49,17 @@ Throughput measureRound(int threads, std::chrono::milliseconds duration, const W
     };
 
     std::vector<std::thread> pool;
-    for (ThreadOutcome& outcome : outcomes)
-        pool.emplace_back(body, std::ref(outcome));
+    try {
+        for (ThreadOutcome& outcome : outcomes)
+            pool.emplace_back(body, std::ref(outcome));
+    } catch (...) {
+        // The system refused a thread: let the started ones go home.
+        abandoned.store(true);
+        go.store(true, std::memory_order_release);
+        for (std::thread& thread : pool)
+            thread.join();
+        throw;
+    }
     while (ready.load() < threads)
         std::this_thread::yield();
     start = SteadyClock::now();
