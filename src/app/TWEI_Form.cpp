@@ -9,12 +9,14 @@
 #include "util/WinVersion.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEngineView>
 
 namespace {
@@ -52,6 +54,12 @@ TWEI_Form::TWEI_Form(QWidget* parent) : QWidget(parent)
     connect(Timer1, &QTimer::timeout, this, &TWEI_Form::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TWEI_Form::Timer2Timer);
     connect(Button3, &QPushButton::clicked, this, &TWEI_Form::Button3Click);
+    connect(Label5, &ClickableLabel::clicked, this, &TWEI_Form::Label5Click);
+    connect(Label5, &QWidget::customContextMenuRequested, this, &TWEI_Form::Label5ContextMenu);
+    connect(ExportasJPEGImage1, &QAction::triggered, this, &TWEI_Form::ExportasJPEGImage1Click);
+    connect(ExportasText1, &QAction::triggered, this, &TWEI_Form::ExportasText1Click);
+    connect(CopytoClipboard1, &QAction::triggered, this, &TWEI_Form::CopytoClipboard1Click);
+    connect(rkGlassButton1, &QToolButton::clicked, this, &TWEI_Form::rkGlassButton1Click);
     connect(lang_combo, &QComboBox::activated, this, &TWEI_Form::lang_comboChange);
     connect(WEI_stats, &QWebEngineView::loadFinished, this, &TWEI_Form::WEI_statsNavigateComplete2);
     qApp->installEventFilter(this);

@@ -110,6 +110,17 @@ public:
     // The page with its English labels replaced by their translations.
     QString TranslateTemplate(const QString& page);
 
+    // Opens the score chart modally and returns when it has closed.
+    void rkGlassButton1Click();
+
+    // The Share menu's exports.
+    void ExportasJPEGImage1Click();
+    void ExportasText1Click();
+    void CopytoClipboard1Click();
+
+    // The score text of the exports: the clipboard form or the file form.
+    QString ScoreText(bool forClipboard);
+
     // True when the command line asks for an assessment: the first argument
     // is exactly "/run".
     static bool IsRunRequested(const QStringList& arguments);
@@ -154,6 +165,14 @@ private:
     void Timer1Timer();
     void Timer2Timer();
     void RunProgressDialog();
+
+    // Sharing.
+    void Label5Click();
+    void Label5ContextMenu(const QPoint& position);
+    // Runs the shared save dialog with a default name and a filter in the
+    // "description|pattern" form; the chosen file, or empty when cancelled.
+    QString RunSaveDialog(const QString& defaultName, const QString& filter);
+    static void WriteScoreTextFile(const QString& fileName, const QString& text);
 
     // Presentation steps of GetWEIInfo.
     void ShowNoScores();

@@ -78,5 +78,6 @@ void TWEI_Form::Timer2Timer()
     RunReportingFailure([this] {
         GetWEIInfo();
         Button1->setEnabled(true);
+        rkGlassButton1Click();
     });
 }

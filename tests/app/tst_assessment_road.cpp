@@ -5,6 +5,7 @@
 #include "assessment/TWEI_progress.h"
 #include "scores/DataStoreReader.h"
 #include "scores/WeiData.h"
+#include "sharing/TWeiChart_form.h"
 #include "util/AppPaths.h"
 #include "util/DiagnosticLog.h"
 #include "util/Termination.h"
@@ -40,10 +41,22 @@ private slots:
         diagnosticlog::ResetForTesting();
         wei_scores = wei_data{};
         termination::ResetForTesting();
+        // The chart opens by itself after an assessment; it is closed as soon
+        // as it shows, and counted.
+        chartsShown_ = 0;
+        chartCloser_ = std::make_unique<QTimer>();
+        connect(chartCloser_.get(), &QTimer::timeout, this, [this] {
+            if (WeiChart_form && WeiChart_form->isVisible()) {
+                ++chartsShown_;
+                WeiChart_form->close();
+            }
+        });
+        chartCloser_->start(20);
     }
 
     void cleanup()
     {
+        chartCloser_.reset();
         diagnosticlog::SetLogEnabled(false);
         termination::ResetForTesting();
     }
@@ -81,6 +94,7 @@ private slots:
         QCOMPARE(wei_scores.GamingScoreS, QStringLiteral("6.8"));
         QVERIFY(!window.Timer1->isActive());
         QVERIFY(!window.Timer2->isActive());
+        QTRY_COMPARE(chartsShown_, 1);
 
         const QStringList log = LogLines(folder_->filePath(diagnosticlog::FileName));
         QVERIFY(log.contains(QStringLiteral("Inf - Recalculating WEI...")));
@@ -139,6 +153,7 @@ private slots:
                                  10000);
         QTRY_VERIFY_WITH_TIMEOUT(window.Button1->isEnabled(), 5000);
         QCOMPARE(window.Label1->text(), QStringLiteral("The Windows Experience Index has not been established."));
+        QTRY_COMPARE(chartsShown_, 1);
     }
 
     void aToolThatCannotStartIsReported()
@@ -156,6 +171,7 @@ private slots:
         QTest::qWait(800);
         QVERIFY(!window.Timer2->isActive());
         QCOMPARE(window.Label1->text(), QStringLiteral("The Windows Experience Index has not been established."));
+        QCOMPARE(chartsShown_, 0);
     }
 
     void ratingButtonRelaunchesWithRun()
@@ -199,6 +215,9 @@ private slots:
     }
 
 private:
+    int chartsShown_ = 0;
+    std::unique_ptr<QTimer> chartCloser_;
+
     void InstallRealTool()
     {
         const QString target = folder_->filePath(QStringLiteral("system/winsat"));

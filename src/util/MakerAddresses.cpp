@@ -1,0 +1,20 @@
+#include "util/MakerAddresses.h"
+
+#include <QtGlobal>
+
+namespace maker {
+
+QString WebSite()
+{
+    QString site = qEnvironmentVariableIsSet("OMBREL_WEB_SITE") ? qEnvironmentVariable("OMBREL_WEB_SITE") : DefaultWebSite;
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site;
+}
+
+QString ProductPage()
+{
+    return WebSite() + QStringLiteral("/wei/");
+}
+
+}  // namespace maker
