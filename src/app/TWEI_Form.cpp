@@ -84,6 +84,9 @@ void TWEI_Form::FormCreate()
     diagnosticlog::SetLogEnabled(inifile_.ReadBoolean(LogFileKey, false));
     // The score sheet's browser is silent by design (see BuildScoreSheet).
     fWBW = std::make_shared<TWebBrowserWrapper>(WEI_stats);
+    // The engine's page process starts alongside the rest of the start-up
+    // instead of in front of the score sheet.
+    TWebBrowserWrapper::PrepareBlankPage(WEI_stats);
     LogHeader();
     LogOperatingSystem();
     AdoptDesktopFont();

@@ -3,7 +3,10 @@
 #include "platform/platform.h"
 #include "util/Termination.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
 
 namespace pumpingwait {
 
@@ -12,12 +15,18 @@ bool DeadlineReached(std::uint32_t now, std::uint32_t deadline)
     return static_cast<std::int32_t>(now - deadline) >= 0;
 }
 
+void HandleEventsFor(std::uint32_t milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 WaitServices SystemServices()
 {
     return WaitServices{
         &platform::tickCount,
-        &platform::sleepMilliseconds,
-        [] { QCoreApplication::processEvents(QEventLoop::AllEvents); },
+        &HandleEventsFor,
         &termination::IsTerminating,
     };
 }
@@ -27,9 +36,8 @@ int WaitInSlices(std::uint32_t milliseconds, std::uint32_t slice, const WaitServ
     const std::uint32_t deadline = services.tickCount() + milliseconds;  // wraps modulo 2^32
     int slices = 0;
     do {
-        services.sleep(slice);
+        services.handleEventsFor(slice);
         ++slices;
-        services.handleMessages();
     } while (!DeadlineReached(services.tickCount(), deadline) && !services.isTerminating());
     return slices;
 }

@@ -1,15 +1,18 @@
-// Waits that keep the user interface alive: they sleep in short slices and
-// handle all pending window messages between them, so timers and clicks run
-// to their end inside the wait.
+// Waits that keep the user interface alive: for their whole length they run
+// an event loop, so timers, clicks and the browser engine's messages are
+// handled the moment they arrive and run to their end inside the wait. The
+// length is counted in slices, checked against the tick count after each
+// one, and a wait ends after the slice in which the application was told to
+// terminate.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
-// Waits in 100 ms slices; at least one slice is always slept.
+// Waits in 100 ms slices; at least one slice is always waited.
 void WaitPumping(std::uint32_t milliseconds);
 
-// Waits in 2 ms slices; at least one slice is always slept.
+// Waits in 2 ms slices; at least one slice is always waited.
 void WaitPumpingFine(std::uint32_t milliseconds);
 
 namespace pumpingwait {
@@ -19,19 +22,23 @@ namespace pumpingwait {
 // 32-bit wrap-around is not taken as already reached.
 bool DeadlineReached(std::uint32_t now, std::uint32_t deadline);
 
-// The clock and the message pump that a wait uses; tests replace them.
+// The clock and the event handling that a wait uses; tests replace them.
 struct WaitServices {
     std::function<std::uint32_t()> tickCount;
-    std::function<void(std::uint32_t)> sleep;
-    std::function<void()> handleMessages;
+    // Handles events as they arrive for the given milliseconds.
+    std::function<void(std::uint32_t)> handleEventsFor;
     std::function<bool()> isTerminating;
 };
 
-// The real services: the system tick count, a plain sleep, the Qt event loop
-// and the application's terminate flag.
+// The real services: the system tick count, a local Qt event loop that a
+// precise timer ends, and the application's terminate flag.
 WaitServices SystemServices();
 
-// The loop behind both waits. Returns the number of slices slept.
+// Runs the calling thread's events for `milliseconds`: each event is handled
+// when it arrives. Returns early when the event loops are told to quit.
+void HandleEventsFor(std::uint32_t milliseconds);
+
+// The loop behind both waits. Returns the number of slices waited.
 int WaitInSlices(std::uint32_t milliseconds, std::uint32_t slice, const WaitServices& services);
 
 }  // namespace pumpingwait

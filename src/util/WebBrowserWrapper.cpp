@@ -1,10 +1,10 @@
 #include "util/WebBrowserWrapper.h"
 
-#include "platform/platform.h"
-#include "util/PumpingWait.h"
 #include "util/Termination.h"
 
+#include <QEventLoop>
 #include <QStringEncoder>
+#include <QTimer>
 #include <QWebEngineView>
 #include <memory>
 
@@ -25,23 +25,66 @@ QString AnsiCharset()
 #endif
 }
 
-// Sends the browser to the blank page and waits until it has loaded.
+// The state of a blank page started ahead by PrepareBlankPage, kept on the
+// browser as a child object; gone once the browser has shown anything else.
+class PreparedBlankPage : public QObject {
+public:
+    explicit PreparedBlankPage(QWebEngineView* browser) : QObject(browser)
+    {
+        setObjectName(QStringLiteral("PreparedBlankPage"));
+        connect(browser, &QWebEngineView::loadFinished, this, [this] { loaded_ = true; });
+        connect(browser, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+            if (url.scheme() != QLatin1String("about"))
+                deleteLater();
+        });
+    }
+    bool Loaded() const { return loaded_; }
+
+private:
+    bool loaded_ = false;
+};
+
+PreparedBlankPage* PreparedBlank(QWebEngineView* browser)
+{
+    return browser->findChild<PreparedBlankPage*>(QStringLiteral("PreparedBlankPage"), Qt::FindDirectChildrenOnly);
+}
+
+// Sends the browser to the blank page (or takes the one started ahead) and
+// waits until it has loaded: the wait handles events as they come and ends
+// the moment the page is there, when the browser goes away, at the time
+// limit, or when the application is told to terminate (which quits every
+// event loop).
 void ShowBlankPage(const QPointer<QWebEngineView>& browser)
 {
-    auto loaded = std::make_shared<bool>(false);
-    const QMetaObject::Connection connection =
-        QObject::connect(browser, &QWebEngineView::loadFinished, browser, [loaded](bool) { *loaded = true; });
-    browser->setUrl(QUrl(QStringLiteral("about:blank")));
-    const std::uint32_t start = platform::tickCount();
-    while (browser && !*loaded && !termination::IsTerminating()
-           && platform::tickCount() - start < static_cast<std::uint32_t>(TWebBrowserWrapper::BlankPageTimeout))
-        WaitPumpingFine(5);
-    QObject::disconnect(connection);
+    if (termination::IsTerminating())
+        return;
+    PreparedBlankPage* prepared = PreparedBlank(browser);
+    if (prepared && prepared->Loaded()) {
+        delete prepared;
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(browser, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QObject::connect(browser, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(TWebBrowserWrapper::BlankPageTimeout, &loop, &QEventLoop::quit);
+    if (!prepared)
+        browser->setUrl(QUrl(QStringLiteral("about:blank")));
+    loop.exec();
+    if (browser)
+        delete PreparedBlank(browser);
 }
 
 }  // namespace
 
 TWebBrowserWrapper::TWebBrowserWrapper(QWebEngineView* browser) : browser_(browser) {}
+
+void TWebBrowserWrapper::PrepareBlankPage(QWebEngineView* browser)
+{
+    if (!browser || PreparedBlank(browser))
+        return;
+    new PreparedBlankPage(browser);
+    browser->setUrl(QUrl(QStringLiteral("about:blank")));
+}
 
 void TWebBrowserWrapper::LoadFromString(const QString& html) const
 {

@@ -2,11 +2,15 @@
 #include "util/Termination.h"
 
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QTimer>
 
 namespace {
 
-// A clock that advances only when the wait sleeps.
+// A clock that advances only while the wait handles events.
 struct FakeClock {
     std::uint32_t now = 0;
     bool terminating = false;
@@ -16,8 +20,10 @@ struct FakeClock {
     {
         return {
             [this] { return now; },
-            [this](std::uint32_t slice) { now += slice; },
-            [this] { ++pumps; },
+            [this](std::uint32_t slice) {
+                now += slice;
+                ++pumps;
+            },
             [this] { return terminating; },
         };
     }
@@ -93,6 +99,32 @@ private slots:
         QTimer::singleShot(0, this, [&] { fired = true; });
         WaitPumpingFine(0);
         QVERIFY(fired);
+    }
+
+    // An event that arrives in the middle of a long wait is handled when it
+    // arrives, not when the 100 ms slice it fell into is over.
+    void anEventIsHandledWhenItArrives()
+    {
+        using Clock = std::chrono::steady_clock;
+        std::atomic<bool> waiting{false};
+        Clock::time_point posted;
+        Clock::time_point handled;
+        QObject receiver;
+        std::thread poster([&] {
+            while (!waiting.load())
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            posted = Clock::now();
+            QMetaObject::invokeMethod(&receiver, [&] { handled = Clock::now(); }, Qt::QueuedConnection);
+        });
+        QTimer::singleShot(0, this, [&] { waiting.store(true); });
+        WaitPumping(300);
+        poster.join();
+        QVERIFY(handled > posted);
+        // Well under half a slice: a wait that handled events only between
+        // slices would take most of the 100 ms slice.
+        const auto latency = std::chrono::duration_cast<std::chrono::milliseconds>(handled - posted);
+        QVERIFY2(latency < std::chrono::milliseconds(60), qPrintable(QStringLiteral("%1 ms").arg(latency.count())));
     }
 
     void requestedTerminationEndsRealWait()
