@@ -190,6 +190,7 @@ private slots:
         if (!windowsFolder.isEmpty())
             qputenv("OMBREL_WINDOWS_DIR", folder_->filePath(windowsFolder).toUtf8());
         const Run run = RunTool(arguments);
+        QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.errors.startsWith(QStringLiteral("winsat: ")) && run.errors.contains(message), qPrintable(run.errors));
         QVERIFY(!run.output.contains(QStringLiteral("Total Run Time")));

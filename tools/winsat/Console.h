@@ -27,7 +27,6 @@ public:
     // A remark the user should see in any case (e.g. no direct I/O).
     void note(const std::string& text) const;
 
-    bool verbose() const { return verbose_; }
 
 private:
     bool verbose_;

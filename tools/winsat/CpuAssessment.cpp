@@ -41,43 +41,34 @@ CompressionCorpus makeCorpus()
     return corpus;
 }
 
-class DeflateWorker : public ChunkWorker {
+// Compresses (deflate) or decompresses (inflate) the corpus slice by slice.
+class ZlibWorker : public ChunkWorker {
 public:
-    explicit DeflateWorker(const CompressionCorpus& corpus)
-        : corpus_(corpus), output_(compressBound(CompressionSlice))
+    enum class Direction { Deflate, Inflate };
+
+    ZlibWorker(const CompressionCorpus& corpus, Direction direction)
+        : corpus_(corpus), direction_(direction), output_(compressBound(CompressionSlice))
     {
     }
     std::uint64_t processChunk() override
     {
         uLongf size = output_.size();
-        const std::uint8_t* input = corpus_.sample.data() + next_ * CompressionSlice;
-        if (compress2(output_.data(), &size, input, CompressionSlice, CompressionLevel) != Z_OK)
-            throw ToolError(ExitCode::Failure, "zlib compression failed");
+        if (direction_ == Direction::Deflate) {
+            const std::uint8_t* input = corpus_.sample.data() + next_ * CompressionSlice;
+            if (compress2(output_.data(), &size, input, CompressionSlice, CompressionLevel) != Z_OK)
+                throw ToolError(ExitCode::Failure, "zlib compression failed");
+        } else {
+            const std::vector<std::uint8_t>& packed = corpus_.compressedSlices[next_];
+            if (uncompress(output_.data(), &size, packed.data(), packed.size()) != Z_OK || size != CompressionSlice)
+                throw ToolError(ExitCode::Failure, "zlib decompression failed");
+        }
         next_ = (next_ + 1) % corpus_.compressedSlices.size();
         return CompressionSlice;
     }
 
 private:
     const CompressionCorpus& corpus_;
-    std::vector<std::uint8_t> output_;
-    std::size_t next_ = 0;
-};
-
-class InflateWorker : public ChunkWorker {
-public:
-    explicit InflateWorker(const CompressionCorpus& corpus) : corpus_(corpus), output_(CompressionSlice) {}
-    std::uint64_t processChunk() override
-    {
-        uLongf size = output_.size();
-        const std::vector<std::uint8_t>& packed = corpus_.compressedSlices[next_];
-        if (uncompress(output_.data(), &size, packed.data(), packed.size()) != Z_OK || size != CompressionSlice)
-            throw ToolError(ExitCode::Failure, "zlib decompression failed");
-        next_ = (next_ + 1) % corpus_.compressedSlices.size();
-        return CompressionSlice;
-    }
-
-private:
-    const CompressionCorpus& corpus_;
+    Direction direction_;
     std::vector<std::uint8_t> output_;
     std::size_t next_ = 0;
 };
@@ -194,9 +185,9 @@ CpuFigures assessCpu(const RunProfile& profile, const Console& console)
     figures.compressorVersion = zlibVersion();
 
     const CpuTest tests[] = {
-        {"compression", "zlib deflate, level 6", [&] { return std::make_unique<DeflateWorker>(corpus); },
+        {"compression", "zlib deflate, level 6", [&] { return std::make_unique<ZlibWorker>(corpus, ZlibWorker::Direction::Deflate); },
          &CpuFigures::compression, &CpuFigures::compressionUP},
-        {"compression2", "zlib inflate", [&] { return std::make_unique<InflateWorker>(corpus); },
+        {"compression2", "zlib inflate", [&] { return std::make_unique<ZlibWorker>(corpus, ZlibWorker::Direction::Inflate); },
          &CpuFigures::decompression, &CpuFigures::decompressionUP},
         {"encryption", "AES-256-CBC, 16 KiB blocks", [] { return std::make_unique<AesWorker>(); },
          &CpuFigures::encryption, &CpuFigures::encryptionUP},
