@@ -6,6 +6,7 @@
 #include "scores/DataStoreReader.h"
 #include "scores/ScoreSheet.h"
 #include "util/DiagnosticLog.h"
+#include "util/PumpingWait.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,7 +26,10 @@ void TWEI_Form::GetWEIInfo()
         ShowScoreStatus(folder + name);
         const QDomDocument document = datastore::LoadAssessmentFile(folder + name);
         datastore::ReadScores(document, wei_scores);
-        platform::sleepMilliseconds(50);
+        // A short pause before the scores are shown. The user's input waits,
+        // but the browser engine keeps working (a plain sleep would hold up
+        // the score sheet's page, which the engine loads on this thread).
+        PauseWithoutUserInput(50);
         datastore::FormatDisplayTexts(wei_scores);
         ShowScoreSheet();
     }

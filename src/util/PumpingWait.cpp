@@ -15,11 +15,25 @@ bool DeadlineReached(std::uint32_t now, std::uint32_t deadline)
     return static_cast<std::int32_t>(now - deadline) >= 0;
 }
 
-void HandleEventsFor(std::uint32_t milliseconds)
+namespace {
+
+void RunLocalLoopFor(std::uint32_t milliseconds, QEventLoop::ProcessEventsFlags flags)
 {
     QEventLoop loop;
     QTimer::singleShot(std::chrono::milliseconds(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    loop.exec(flags);
+}
+
+}  // namespace
+
+void HandleEventsFor(std::uint32_t milliseconds)
+{
+    RunLocalLoopFor(milliseconds, QEventLoop::AllEvents);
+}
+
+void HandleEventsExceptUserInputFor(std::uint32_t milliseconds)
+{
+    RunLocalLoopFor(milliseconds, QEventLoop::ExcludeUserInputEvents);
 }
 
 WaitServices SystemServices()
@@ -52,4 +66,9 @@ void WaitPumping(std::uint32_t milliseconds)
 void WaitPumpingFine(std::uint32_t milliseconds)
 {
     pumpingwait::WaitInSlices(milliseconds, 2, pumpingwait::SystemServices());
+}
+
+void PauseWithoutUserInput(std::uint32_t milliseconds)
+{
+    pumpingwait::HandleEventsExceptUserInputFor(milliseconds);
 }

@@ -15,6 +15,12 @@ void WaitPumping(std::uint32_t milliseconds);
 // Waits in 2 ms slices; at least one slice is always waited.
 void WaitPumpingFine(std::uint32_t milliseconds);
 
+// A pause in which the user's input waits: clicks and keys are handled only
+// after it, while everything else (timers, posted events, the browser
+// engine's work) goes on. It stands in for a plain sleep on the GUI thread,
+// which would also stall the engine, whose browser side runs on this thread.
+void PauseWithoutUserInput(std::uint32_t milliseconds);
+
 namespace pumpingwait {
 
 // True when the 32-bit tick count `now` is at or beyond `deadline`. The two
@@ -37,6 +43,9 @@ WaitServices SystemServices();
 // Runs the calling thread's events for `milliseconds`: each event is handled
 // when it arrives. Returns early when the event loops are told to quit.
 void HandleEventsFor(std::uint32_t milliseconds);
+
+// As HandleEventsFor, but the user's input stays queued until it returns.
+void HandleEventsExceptUserInputFor(std::uint32_t milliseconds);
 
 // The loop behind both waits. Returns the number of slices waited.
 int WaitInSlices(std::uint32_t milliseconds, std::uint32_t slice, const WaitServices& services);
