@@ -24,8 +24,8 @@ void TWEI_Form::GetWEIInfo()
     } else {
         WriteLog(QStringLiteral("Inf - WEI data: ") + name);
         ShowScoreStatus(folder + name);
-        const QDomDocument document = datastore::LoadAssessmentFile(folder + name);
-        datastore::ReadScores(document, wei_scores);
+        const datastore::AssessmentScoreTexts texts = datastore::LoadAssessmentFile(folder + name);
+        datastore::ReadScores(texts, wei_scores);
         // A short pause before the scores are shown. The user's input waits,
         // but the browser engine keeps working (a plain sleep would hold up
         // the score sheet's page, which the engine loads on this thread).

@@ -147,8 +147,10 @@ struct FoundEntry {
 
 // Lists the entries of `folder` whose names match the Windows wildcard
 // `pattern` (without regard to case), in the order of the directory listing.
-// Every kind of entry is admitted: hidden and system files and folders alike,
-// but not "." and "..". A folder that cannot be read gives an empty list.
+// Hidden and system files and folders alike are admitted, but not "." and
+// "..", nor the FIFOs, sockets and devices that POSIX systems can have: a
+// Windows folder holds only files and folders, and opening a FIFO by name
+// would block. A folder that cannot be read gives an empty list.
 std::vector<FoundEntry> findEntries(const std::u16string& folder, const std::u16string& pattern);
 
 // Windows wildcard matching of a file name, without regard to case: "*" any
@@ -157,10 +159,24 @@ std::vector<FoundEntry> findEntries(const std::u16string& folder, const std::u16
 bool matchesWildcard(const std::u16string& pattern, const std::u16string& name);
 
 // The last-write time of a file as a packed local stamp; false when the file
-// cannot be opened or its time cannot be packed. The file is opened for
-// reading without sharing (Windows), so a file the assessment tool still holds
-// fails.
+// cannot be opened, is not a regular file, or its time cannot be packed. The
+// file is opened for reading without sharing (Windows), so a file the
+// assessment tool still holds fails; a FIFO or device is never waited for.
 bool fileDosStamp(const std::u16string& path, std::uint32_t& stamp);
+
+// The outcome of readRegularFile.
+enum class ReadFileResult {
+    Read,        // `content` holds the whole file
+    NotRegular,  // a folder, FIFO, device or socket: nothing was read
+    TooLarge,    // larger than the limit: nothing was kept
+    Failed,      // could not be opened or read; lastErrorText() says why
+};
+
+// Reads a regular file of at most `maximumSize` bytes into `content`. The
+// kind and size are checked on the opened file, opening never blocks (a FIFO
+// is refused, not waited for), and no more than `maximumSize` + 1 bytes are
+// ever read, so a file that grows while it is read is refused too.
+ReadFileResult readRegularFile(const std::u16string& path, std::size_t maximumSize, std::string& content);
 
 // ---------------------------------------------------------------------------
 // User and shell

@@ -5,10 +5,8 @@
 #include "settings/TypedTextForms.h"
 #include "util/DiagnosticLog.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 #include <cmath>
 
 namespace datastore {
@@ -22,27 +20,6 @@ QString Native(const std::u16string& text)
 QString WithDelimiter(const QString& folder)
 {
     return Native(platform::withTrailingDelimiter(folder.toStdU16String()));
-}
-
-// A document type declaration can define entities that expand without end;
-// assessment files never carry one, so a file that does is refused before
-// the DOM parser sees it.
-bool HasDocumentTypeDeclaration(const QByteArray& content)
-{
-    QXmlStreamReader reader(content);
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::DTD)
-            return true;
-        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid)
-            return false;
-    }
-    return false;
-}
-
-QString ChildText(const QDomElement& parent, const QString& name)
-{
-    return parent.firstChildElement(name).text();
 }
 
 }  // namespace
@@ -98,34 +75,27 @@ QString GetFileDate(const QString& fileName)
     return text;
 }
 
-QDomDocument LoadAssessmentFile(const QString& fileName)
+AssessmentScoreTexts LoadAssessmentFile(const QString& fileName)
 {
     const QString shownName = QFileInfo(fileName).fileName();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    std::string content;
+    switch (platform::readRegularFile(fileName.toStdU16String(), static_cast<std::size_t>(MaximumFileSize), content)) {
+    case platform::ReadFileResult::Read:
+        break;
+    case platform::ReadFileResult::NotRegular:
         throw AssessmentFileError(
-            QStringLiteral("The assessment file \"%1\" cannot be read: %2.").arg(shownName, file.errorString()));
-    if (file.size() > MaximumFileSize)
+            QStringLiteral("The assessment file \"%1\" is not a regular file; it is not read.").arg(shownName));
+    case platform::ReadFileResult::TooLarge:
         throw AssessmentFileError(
-            QStringLiteral("The assessment file \"%1\" is %2 MB large, far larger than any assessment; it is not read.")
+            QStringLiteral("The assessment file \"%1\" is larger than %2 MB, far larger than any assessment; it is not read.")
                 .arg(shownName)
-                .arg(file.size() / (1024 * 1024)));
-    const QByteArray content = file.readAll();
-    if (HasDocumentTypeDeclaration(content))
-        throw AssessmentFileError(QStringLiteral(
-            "The assessment file \"%1\" contains a document type declaration, which assessment files never have; "
-            "it is not read.").arg(shownName));
-
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(content, &error, &line, &column))
-        throw AssessmentFileError(QStringLiteral("The assessment file \"%1\" is not well-formed XML: %2 (line %3, column %4).")
-                                      .arg(shownName, error)
-                                      .arg(line)
-                                      .arg(column));
-    return document;
+                .arg(MaximumFileSize / (1024 * 1024)));
+    case platform::ReadFileResult::Failed:
+        throw AssessmentFileError(QStringLiteral("The assessment file \"%1\" cannot be read: %2.")
+                                      .arg(shownName, Native(platform::lastErrorText())));
+    }
+    // The reader works on the bytes where they lie; no copy is made.
+    return ParseAssessment(QByteArray::fromRawData(content.data(), static_cast<qsizetype>(content.size())), shownName);
 }
 
 double ParseScore(const QString& text)
@@ -146,17 +116,16 @@ QString FormatScore(double score)
     return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 1);
 }
 
-void ReadScores(const QDomDocument& document, wei_data& scores)
+void ReadScores(const AssessmentScoreTexts& texts, wei_data& scores)
 {
-    const QDomElement spr = document.documentElement().firstChildElement(QStringLiteral("WinSPR"));
-    scores.SystemScore = ParseScore(ChildText(spr, QStringLiteral("SystemScore")));
-    scores.CpuScore = ParseScore(ChildText(spr, QStringLiteral("CpuScore")));
-    scores.MemoryScore = ParseScore(ChildText(spr, QStringLiteral("MemoryScore")));
-    scores.GraphicsScore = ParseScore(ChildText(spr, QStringLiteral("GraphicsScore")));
-    scores.GamingScore = ParseScore(ChildText(spr, QStringLiteral("GamingScore")));
+    scores.SystemScore = ParseScore(texts.system);
+    scores.CpuScore = ParseScore(texts.cpu);
+    scores.MemoryScore = ParseScore(texts.memory);
+    scores.GraphicsScore = ParseScore(texts.graphics);
+    scores.GamingScore = ParseScore(texts.gaming);
     if (scores.GamingScore >= 9.9)
         scores.GamingScore = scores.GraphicsScore;
-    scores.DiskScore = ParseScore(ChildText(spr, QStringLiteral("DiskScore")));
+    scores.DiskScore = ParseScore(texts.disk);
 }
 
 void FormatDisplayTexts(wei_data& scores)

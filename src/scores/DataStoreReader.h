@@ -2,19 +2,15 @@
 // assessment, its date, and its six scores.
 #pragma once
 
+#include "scores/AssessmentXml.h"
 #include "scores/WeiData.h"
 
-#include <QDomDocument>
 #include <QString>
 
 namespace datastore {
 
 // The wildcard of formal assessment files.
 inline const QString FormalAssessmentPattern = QStringLiteral("*formal*.*xml");
-
-// Assessment files are some hundred kilobytes; anything beyond this is
-// refused rather than read into memory.
-constexpr qint64 MaximumFileSize = 32 * 1024 * 1024;
 
 // The Windows folder with a trailing delimiter; empty when it is unknown.
 QString GetWindowsDirPath();
@@ -24,17 +20,18 @@ QString DataStoreFolder();
 
 // The name (without folder) of the entry matching `pattern` whose last-write
 // stamp is the greatest; among equal stamps the first one listed. Empty when
-// nothing matches.
+// nothing matches. FIFOs, sockets and devices are never taken.
 QString FindNewestFile(const QString& folder, const QString& pattern);
 
 // The file's last-write date and time at two-second precision as the user's
 // short date and long time; "Unknown" when it cannot be read.
 QString GetFileDate(const QString& fileName);
 
-// Loads an assessment file as an XML document in its own encoding. Throws
-// AssessmentFileError for a file that cannot be read, is too large, carries
-// a document type declaration, or is not well-formed.
-QDomDocument LoadAssessmentFile(const QString& fileName);
+// Reads the score texts of an assessment file (see ParseAssessment). Only a
+// regular file of at most MaximumFileSize bytes is read. Throws
+// AssessmentFileError for a file that cannot be read, is no regular file, is
+// too large, or that ParseAssessment refuses.
+AssessmentScoreTexts LoadAssessmentFile(const QString& fileName);
 
 // A score text: a decimal number with "." as its separator whatever the
 // locale; anything else, the empty text included, gives 0.
@@ -43,9 +40,9 @@ double ParseScore(const QString& text);
 // A score's display text: one decimal, "." as its separator.
 QString FormatScore(double score);
 
-// Fills the six numbers from the document's WinSPR element; a gaming score of
+// Fills the six numbers from an assessment's score texts; a gaming score of
 // 9.9 or more is replaced by the graphics score. Missing elements give 0.
-void ReadScores(const QDomDocument& document, wei_data& scores);
+void ReadScores(const AssessmentScoreTexts& texts, wei_data& scores);
 
 // Formats the six display texts from the numbers.
 void FormatDisplayTexts(wei_data& scores);

@@ -6,12 +6,14 @@
 #include "util/DiagnosticLog.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <utime.h>
 
 namespace {
@@ -116,13 +118,146 @@ private slots:
     {
         QFETCH(QString, gaming);
         QFETCH(double, expected);
-        QDomDocument document;
-        QVERIFY(document.setContent(QStringLiteral("<AnyRoot><WinSPR><GraphicsScore>6.5</GraphicsScore><GamingScore>%1"
-                                                   "</GamingScore></WinSPR></AnyRoot>")
-                                        .arg(gaming)));
+        const QByteArray xml = QStringLiteral("<AnyRoot><WinSPR><GraphicsScore>6.5</GraphicsScore><GamingScore>%1"
+                                              "</GamingScore></WinSPR></AnyRoot>")
+                                   .arg(gaming)
+                                   .toUtf8();
         wei_data scores;
-        datastore::ReadScores(document, scores);
+        datastore::ReadScores(datastore::ParseAssessment(xml, QStringLiteral("test.xml")), scores);
         QCOMPARE(scores.GamingScore, expected);
+    }
+
+    // The streaming reader takes the same texts that a DOM of the whole
+    // document gives for the root's first WinSPR child and its first score
+    // elements.
+    void scoreTextsMatchTheWholeDocument_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::newRow("plain") << QByteArray("<WinSAT><WinSPR><SystemScore>5.9</SystemScore><CpuScore>7.1</CpuScore>"
+                                             "<MemoryScore>5.9</MemoryScore><GraphicsScore>6.2</GraphicsScore>"
+                                             "<GamingScore>6.3</GamingScore><DiskScore>5.9</DiskScore></WinSPR></WinSAT>");
+        QTest::newRow("WinSPR after other elements, any root name")
+            << QByteArray("<R><Metrics><CpuScore>1.0</CpuScore></Metrics><WinSPR><CpuScore>7.1</CpuScore></WinSPR></R>");
+        QTest::newRow("WinSPR deeper than the root's child is not read")
+            << QByteArray("<R><X><WinSPR><CpuScore>7.1</CpuScore></WinSPR></X></R>");
+        QTest::newRow("only the first WinSPR counts")
+            << QByteArray("<R><WinSPR><DiskScore>5.0</DiskScore></WinSPR><WinSPR><CpuScore>7.1</CpuScore></WinSPR></R>");
+        QTest::newRow("the first element of a name counts")
+            << QByteArray("<R><WinSPR><CpuScore>7.1</CpuScore><CpuScore>9.9</CpuScore></WinSPR></R>");
+        QTest::newRow("score elements deeper inside WinSPR are not read")
+            << QByteArray("<R><WinSPR><LimitsApplied><CpuScore>1.0</CpuScore></LimitsApplied><CpuScore>7.1</CpuScore>"
+                          "</WinSPR></R>");
+        QTest::newRow("text of everything inside, comments and instructions left out")
+            << QByteArray("<R><WinSPR><CpuScore>7<!-- c -->.<?pi x?><![CDATA[1]]><v>5</v></CpuScore></WinSPR></R>");
+        QTest::newRow("blank runs between elements dropped")
+            << QByteArray("<R><WinSPR><CpuScore>7<v> </v>.1</CpuScore></WinSPR></R>");
+        QTest::newRow("character and predefined entities")
+            << QByteArray("<R><WinSPR><CpuScore>&#55;&#x2E;1</CpuScore><DiskScore>&lt;&amp;</DiskScore></WinSPR></R>");
+        QTest::newRow("Latin-1 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                                        "<R><WinSPR><CpuScore>\xE9" "7.1</CpuScore></WinSPR></R>");
+        QByteArray utf16("\xFF\xFE", 2);
+        const QString text = QStringLiteral("<R><WinSPR><DiskScore>8.6</DiskScore></WinSPR></R>");
+        utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        QTest::newRow("UTF-16 with byte-order mark") << utf16;
+    }
+
+    void scoreTextsMatchTheWholeDocument()
+    {
+        QFETCH(QByteArray, xml);
+        QDomDocument document;
+        QVERIFY(document.setContent(xml));
+        const QDomElement spr = document.documentElement().firstChildElement(QStringLiteral("WinSPR"));
+        const auto text = [&spr](const char* name) { return spr.firstChildElement(QLatin1String(name)).text(); };
+
+        const datastore::AssessmentScoreTexts read = datastore::ParseAssessment(xml, QStringLiteral("test.xml"));
+        QCOMPARE(read.system, text("SystemScore"));
+        QCOMPARE(read.cpu, text("CpuScore"));
+        QCOMPARE(read.memory, text("MemoryScore"));
+        QCOMPARE(read.graphics, text("GraphicsScore"));
+        QCOMPARE(read.gaming, text("GamingScore"));
+        QCOMPARE(read.disk, text("DiskScore"));
+    }
+
+    // Documents built to exhaust a reader: each is read or refused in one
+    // pass over its bytes.
+    void hostileDocuments_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("refusal");  // empty: read
+        const auto nested = [](int depth) {
+            return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+        };
+        QTest::newRow("40,000 elements deep") << nested(40000) << "nests its elements more than 32 deep";
+        QTest::newRow("one level too deep") << nested(datastore::MaximumNestingDepth + 1) << "more than 32 deep";
+        QTest::newRow("as deep as allowed") << nested(datastore::MaximumNestingDepth) << QString();
+        const QByteArray flatStart("<R><WinSPR><CpuScore>7.1</CpuScore></WinSPR>");
+        const QByteArray flatEnd("</R>");
+        const int emptyElements = static_cast<int>(datastore::MaximumFileSize - flatStart.size() - flatEnd.size()) / 4;
+        QTest::newRow("flat, as large as allowed") << flatStart + QByteArray("<a/>").repeated(emptyElements) + flatEnd
+                                                   << QString();
+        QTest::newRow("nested entities") << QByteArray("<!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]>"
+                                                       "<r>&b;</r>")
+                                         << "document type declaration";
+        QTest::newRow("undeclared entity") << QByteArray("<r>&b;</r>") << "is not well-formed XML";
+        QTest::newRow("second root") << QByteArray("<r/><r/>") << "is not well-formed XML";
+        QTest::newRow("empty") << QByteArray() << "is not well-formed XML";
+    }
+
+    void hostileDocuments()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, refusal);
+        try {
+            const datastore::AssessmentScoreTexts read = datastore::ParseAssessment(xml, QStringLiteral("hostile.xml"));
+            QVERIFY2(refusal.isEmpty(), "the document was read");
+            if (xml.startsWith("<R>"))
+                QCOMPARE(read.cpu, QStringLiteral("7.1"));
+        } catch (const AssessmentFileError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(!refusal.isEmpty(), qPrintable(message));
+            QVERIFY2(message.contains(refusal), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("\"hostile.xml\"")), qPrintable(message));
+        }
+    }
+
+    // Entries that are no regular files are never opened in a way that can
+    // block or read without end.
+    void entriesThatAreNoRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a device") << "device link";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void entriesThatAreNoRegularFiles()
+    {
+        QFETCH(QString, kind);
+        const QDateTime base(QDate(2024, 3, 9), QTime(18, 22, 40));
+        Touch(QStringLiteral("older Formal.Assessment.WinSAT.xml"), base);
+        const QString name = QStringLiteral("newest Formal.Assessment.WinSAT.xml");
+        const QString path = folder_->filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(native.constData(), 0600), 0);
+        else if (kind == QLatin1String("device link"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else
+            QVERIFY(QDir(folder_->path()).mkdir(name));
+
+        // Folders stay candidates of the search, as they are on Windows; the
+        // rest is not listed at all.
+        const QString newest = datastore::FindNewestFile(folder_->path(), datastore::FormalAssessmentPattern);
+        QCOMPARE(newest, kind == QLatin1String("folder") ? name : QStringLiteral("older Formal.Assessment.WinSAT.xml"));
+
+        QCOMPARE(datastore::GetFileDate(path), QStringLiteral("Unknown"));
+        try {
+            datastore::LoadAssessmentFile(path);
+            QFAIL("the entry was read");
+        } catch (const AssessmentFileError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(message.contains(QStringLiteral("is not a regular file")), qPrintable(message));
+        }
     }
 
     void unreadableFilesAreRefusedWithAClearError_data()
@@ -132,7 +267,7 @@ private slots:
         QTest::newRow("not well-formed") << Fixture(QStringLiteral("broken.xml")) << "is not well-formed XML";
         QTest::newRow("nested entities") << Fixture(QStringLiteral("entity_bomb.xml")) << "document type declaration";
         QTest::newRow("missing") << QStringLiteral("/nonexistent/formal.xml") << "cannot be read";
-        QTest::newRow("huge") << QString() << "far larger than any assessment";
+        QTest::newRow("huge") << QString() << "larger than 2 MB, far larger than any assessment";
     }
 
     void unreadableFilesAreRefusedWithAClearError()

@@ -2,6 +2,7 @@
 #include "ToolError.h"
 
 #include "scores/DataStoreReader.h"
+#include "support/XmlFileDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +92,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith(QByteArray("\xFF\xFE<\0?\0x\0m\0l\0", 12)));
-        const QDomDocument document = datastore::LoadAssessmentFile(path);
+        const QDomDocument document = XmlFileDocument(path);
         const QDomElement metrics = document.documentElement().firstChildElement(QStringLiteral("Metrics"));
         const QDomElement compression =
             metrics.firstChildElement(QStringLiteral("CPUMetrics")).firstChildElement(QStringLiteral("CompressionMetric"));
@@ -118,7 +119,7 @@ private slots:
         const wei_data scores = readBack(path);
         QCOMPARE(scores.GamingScore, record.scores.graphics);
         QCOMPARE(scores.GamingScoreS, scores.GraphicsScoreS);
-        const QDomElement limits = datastore::LoadAssessmentFile(path)
+        const QDomElement limits = XmlFileDocument(path)
                                        .documentElement()
                                        .firstChildElement(QStringLiteral("WinSPR"))
                                        .firstChildElement(QStringLiteral("LimitsApplied"));

@@ -6,6 +6,7 @@
 #include "assessment/ProcessRunner.h"
 #include "assessment/TWEI_progress.h"
 #include "scores/DataStoreReader.h"
+#include "support/XmlFileDocument.h"
 #include "util/AppPaths.h"
 
 #include <QApplication>
@@ -254,13 +255,13 @@ private slots:
         QCOMPARE(formal.exitCode, 0);
         QVERIFY(formal.output.contains(QStringLiteral("> Gaming graphics score    not assessed")));
         const QString store = datastore::DataStoreFolder();
-        const QDomDocument document =
-            datastore::LoadAssessmentFile(store + datastore::FindNewestFile(store, datastore::FormalAssessmentPattern));
+        const QString newest = store + datastore::FindNewestFile(store, datastore::FormalAssessmentPattern);
+        const QDomDocument document = XmlFileDocument(newest);
         const QDomElement spr = document.documentElement().firstChildElement(QStringLiteral("WinSPR"));
         QCOMPARE(spr.firstChildElement(QStringLiteral("GamingScore")).text(), QStringLiteral("9.9"));
         QVERIFY(!spr.firstChildElement(QStringLiteral("LimitsApplied")).firstChildElement(QStringLiteral("GamingScore")).isNull());
         wei_data scores;
-        datastore::ReadScores(document, scores);
+        datastore::ReadScores(datastore::LoadAssessmentFile(newest), scores);
         QCOMPARE(scores.GamingScore, scores.GraphicsScore);
     }
 

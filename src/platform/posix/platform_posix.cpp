@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -244,6 +245,8 @@ std::vector<FoundEntry> findEntries(const std::u16string& folder, const std::u16
             continue;
         struct stat status {};
         if (entryStatus(dirfd(listing), entry->d_name, status)) {
+            if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+                continue;
             candidate.dosStamp = dosStampOf(status);
             candidate.isDirectory = S_ISDIR(status.st_mode);
         }
@@ -253,22 +256,78 @@ std::vector<FoundEntry> findEntries(const std::u16string& folder, const std::u16
     return found;
 }
 
+namespace {
+
+// Opens a file for reading without waiting for a FIFO's writer or a device,
+// and keeps it open only when it is a regular file. -1 otherwise, with errno
+// set (EINVAL for an entry that is no regular file).
+int openRegularFile(const std::u16string& path, struct stat& status)
+{
+    const int handle = open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (handle < 0)
+        return -1;
+    if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISREG(status.st_mode) ? errno : EINVAL;
+        close(handle);
+        errno = error;
+        return -1;
+    }
+    return handle;
+}
+
+}  // namespace
+
 bool fileDosStamp(const std::u16string& path, std::uint32_t& stamp)
 {
-    const int handle = open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    const int handle = openRegularFile(path, status);
     if (handle < 0)
         return false;
-    struct stat status {};
-    const bool statusRead = fstat(handle, &status) == 0;
     close(handle);
-    // Windows cannot open a folder this way; neither do we.
-    if (!statusRead || S_ISDIR(status.st_mode))
-        return false;
     const std::uint32_t packed = dosStampOf(status);
     if (packed == 0)
         return false;
     stamp = packed;
     return true;
+}
+
+ReadFileResult readRegularFile(const std::u16string& path, std::size_t maximumSize, std::string& content)
+{
+    content.clear();
+    struct stat status {};
+    const int handle = openRegularFile(path, status);
+    if (handle < 0)
+        return errno == EINVAL ? ReadFileResult::NotRegular : ReadFileResult::Failed;
+    if (static_cast<std::uint64_t>(status.st_size) > maximumSize) {
+        close(handle);
+        return ReadFileResult::TooLarge;
+    }
+    // Reading stops one byte beyond the limit, which tells a file that grew
+    // since fstat.
+    content.reserve(static_cast<std::size_t>(status.st_size));
+    char chunk[65536];
+    while (content.size() <= maximumSize) {
+        const std::size_t wanted = std::min(sizeof chunk, maximumSize + 1 - content.size());
+        const ssize_t count = read(handle, chunk, wanted);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            const int error = errno;
+            close(handle);
+            content.clear();
+            errno = error;
+            return ReadFileResult::Failed;
+        }
+        if (count == 0)
+            break;
+        content.append(chunk, static_cast<std::size_t>(count));
+    }
+    close(handle);
+    if (content.size() > maximumSize) {
+        content.clear();
+        return ReadFileResult::TooLarge;
+    }
+    return ReadFileResult::Read;
 }
 
 // ---------------------------------------------------------------------------

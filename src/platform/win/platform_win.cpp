@@ -276,6 +276,58 @@ bool fileDosStamp(const std::u16string& path, std::uint32_t& stamp)
     return true;
 }
 
+ReadFileResult readRegularFile(const std::u16string& path, std::size_t maximumSize, std::string& content)
+{
+    content.clear();
+    const HANDLE file = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // A folder cannot be opened this way: it is no regular file either.
+        const DWORD attributes = GetFileAttributesW(wide(path));
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return ReadFileResult::NotRegular;
+        return ReadFileResult::Failed;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return ReadFileResult::NotRegular;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) {
+        const DWORD error = GetLastError();
+        CloseHandle(file);
+        SetLastError(error);
+        return ReadFileResult::Failed;
+    }
+    if (static_cast<unsigned long long>(size.QuadPart) > maximumSize) {
+        CloseHandle(file);
+        return ReadFileResult::TooLarge;
+    }
+    // Reading stops one byte beyond the limit, which tells a file that grew
+    // since its size was taken.
+    char chunk[65536];
+    while (content.size() <= maximumSize) {
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(sizeof chunk, maximumSize + 1 - content.size()));
+        DWORD count = 0;
+        if (!ReadFile(file, chunk, wanted, &count, nullptr)) {
+            const DWORD error = GetLastError();
+            CloseHandle(file);
+            content.clear();
+            SetLastError(error);
+            return ReadFileResult::Failed;
+        }
+        if (count == 0)
+            break;
+        content.append(chunk, count);
+    }
+    CloseHandle(file);
+    if (content.size() > maximumSize) {
+        content.clear();
+        return ReadFileResult::TooLarge;
+    }
+    return ReadFileResult::Read;
+}
+
 // ---------------------------------------------------------------------------
 // User and shell
 
