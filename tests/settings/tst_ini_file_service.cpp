@@ -690,6 +690,40 @@ private slots:
         QCOMPARE(ReadBytes(Path()), before);
     }
 
+    // A truncated UTF-16 file: its odd last byte becomes a whole code unit,
+    // so the lines written after it stay aligned and read back.
+    void utf16FileWithAnOddByteCountStaysReadable_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("expectedLines");
+        QTest::newRow("cut inside the last line, new key")
+            << FixtureBytes(QStringLiteral("utf16le_truncated.ini")) << "Other"
+            << QStringList{"[Sprache]", "Name=Français", "[Other]", "K=V", "X", "Neu=ß"};
+        QTest::newRow("cut inside the last line, new section")
+            << FixtureBytes(QStringLiteral("utf16le_truncated.ini")) << "Neu"
+            << QStringList{"[Sprache]", "Name=Français", "[Other]", "K=V", "X", "[Neu]", "Neu=ß"};
+        QTest::newRow("half a unit after the last line break")
+            << Utf16LeWithBom(Lines({"[S]", "k=1"})) + 'x' << "S" << QStringList{"[S]", "k=1", "x", "Neu=ß"};
+        QTest::newRow("mark and half a unit") << QByteArray("\xFF\xFE[", 3) << "S" << QStringList{"[", "[S]", "Neu=ß"};
+    }
+
+    void utf16FileWithAnOddByteCountStaysReadable()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QStringList, expectedLines);
+        IniFileService ini(Prepare(content));
+        ini.WriteString(section, QStringLiteral("Neu"), QStringLiteral("first"));
+        ini.WriteString(section, QStringLiteral("Neu"), QStringLiteral("ß"));
+
+        QCOMPARE(ini.ReadString(section, QStringLiteral("Neu"), Default), QStringLiteral("ß"));
+        // The original bytes stay, the odd one completed by a zero high byte.
+        const QByteArray written = ReadBytes(Path());
+        QVERIFY(written.startsWith(content + '\0'));
+        QCOMPARE(written, Utf16LeWithBom(Lines(expectedLines)));
+    }
+
     void writeReplacesTheFileAtomically()
     {
         Prepare("[S]\r\nk=old\r\n");
