@@ -164,6 +164,32 @@ void RejectLineBreaks(const QString& what, const QString& text)
         throw std::invalid_argument(what.toStdString() + " holds a line break: " + text.toStdString());
 }
 
+// A key line whose first non-blank character is '[' or ';' reads back as a
+// section header or a comment.
+void RejectKeyThatStartsAnotherLineKind(const QString& key)
+{
+    const qsizetype first = inisyntax::skipBlanks(key, 0);
+    if (first < key.size() && (key[first] == u'[' || key[first] == u';'))
+        throw std::invalid_argument("The key name would read as a section header or a comment: " + key.toStdString());
+}
+
+// A section header ends at its first ']': the rest of the name would be lost.
+void RejectBracketInSection(const QString& section)
+{
+    if (section.contains(u']'))
+        throw std::invalid_argument("The section name holds a ']': " + section.toStdString());
+}
+
+// Names as callerName gives them, the value cut at a NUL.
+void CheckWrite(const QString& sectionName, const QString& keyName, const QString& text)
+{
+    RejectLineBreaks(QStringLiteral("The section name"), sectionName);
+    RejectBracketInSection(sectionName);
+    RejectLineBreaks(QStringLiteral("The key name"), keyName);
+    RejectKeyThatStartsAnotherLineKind(keyName);
+    RejectLineBreaks(QStringLiteral("The value"), text);
+}
+
 void AppendSection(IniDocument& document, const QString& section, const QString& keyLine)
 {
     document.insertLine(document.lineCount(), u'[' + section + u']');
@@ -308,9 +334,7 @@ void IniFileService::WriteString(const QString& section, const QString& ident, c
     const QString sectionName = inisyntax::callerName(section);
     const QString keyName = inisyntax::callerName(ident);
     const QString text = inisyntax::upToNul(value);
-    RejectLineBreaks(QStringLiteral("The section name"), sectionName);
-    RejectLineBreaks(QStringLiteral("The key name"), keyName);
-    RejectLineBreaks(QStringLiteral("The value"), text);
+    CheckWrite(sectionName, keyName, text);
     IniDocument document = LoadForChange();
     SetValue(document, sectionName, keyName, text);
     Save(document);

@@ -49,9 +49,12 @@ public:
     // that follow it; a new section goes at the end of the file, which is
     // created as needed. The value is written as given.
     // Throws IniWriteError when the file cannot be written, and
-    // std::invalid_argument when the section, key or value holds a CR or LF,
-    // which would break the file into lines of a different meaning; the file
-    // is then left untouched.
+    // std::invalid_argument, the file left untouched, for names and values
+    // whose line would read back with a different meaning: a CR or LF in the
+    // section, key or value (it would break the line in two), a key whose
+    // first non-blank character is '[' or ';' (it would read as a section
+    // header or a comment), a section name holding ']' (the name would end
+    // there, and each write would add another section).
     void WriteString(const QString& section, const QString& ident, const QString& value);
     // Decimal text.
     void WriteInteger(const QString& section, const QString& ident, int value);

@@ -591,9 +591,6 @@ private slots:
         QTest::newRow("keys before the first section left alone")
             << QByteArray("k=0\r\n[S]\r\n") << "" << "k" << "1" << QByteArray("k=0\r\n[S]\r\n[]\r\nk=1\r\n");
         QTest::newRow("empty key name") << NoFile << "S" << "" << "v" << QByteArray("[S]\r\n=v\r\n");
-        QTest::newRow("comment key always a new line after the last key")
-            << QByteArray("[S]\r\na=1\r\n;k=old\r\n") << "S" << ";k" << "new"
-            << QByteArray("[S]\r\na=1\r\n;k=new\r\n;k=old\r\n");
         QTest::newRow("header with trailing text")
             << QByteArray("[S]junk\r\n") << "S" << "k" << "v" << QByteArray("[S]junk\r\nk=v\r\n");
         QTest::newRow("NUL ends the value")
@@ -666,7 +663,8 @@ private slots:
         QCOMPARE(ini.ReadString(QStringLiteral("Sprache"), QStringLiteral("Name"), Default), QStringLiteral("Français"));
     }
 
-    void lineBreaksAreRefused_data()
+    // Names and values whose line would read back with another meaning.
+    void namesAndValuesThatChangeTheFileAreRefused_data()
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("ident");
@@ -677,14 +675,20 @@ private slots:
         QTest::newRow("LF in key") << "S" << "k\nx" << "v";
         QTest::newRow("CR in section") << "S\rT" << "k" << "v";
         QTest::newRow("line break after trailing spaces") << "S" << "k" << "v  \n";
+        QTest::newRow("key that reads as a section header") << "S" << "[T]" << "v";
+        QTest::newRow("key that reads as a comment") << "S" << ";k" << "new";
+        QTest::newRow("key with a tab before the bracket") << "S" << "\t[T" << "v";
+        QTest::newRow("key with spaces before the semicolon") << "S" << "  ;k" << "v";
+        QTest::newRow("section name cut short by a closing bracket") << "S]T" << "k" << "v";
+        QTest::newRow("section name ending in a closing bracket") << "S]" << "k" << "v";
     }
 
-    void lineBreaksAreRefused()
+    void namesAndValuesThatChangeTheFileAreRefused()
     {
         QFETCH(QString, section);
         QFETCH(QString, ident);
         QFETCH(QString, value);
-        const QByteArray before("[S]\r\nk=old\r\n");
+        const QByteArray before("[S]\r\nk=old\r\n;k=comment\r\n");
         IniFileService ini(Prepare(before));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ini.WriteString(section, ident, value));
         QCOMPARE(ReadBytes(Path()), before);
