@@ -439,6 +439,23 @@ void IniFileService::EraseSection(const QString& section)
     Save(document);
 }
 
+void IniFileService::ReplaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries)
+{
+    const QString sectionName = inisyntax::callerName(section);
+    QList<std::pair<QString, QString>> checked;
+    for (const auto& [ident, value] : entries) {
+        const QString keyName = inisyntax::callerName(ident);
+        const QString text = inisyntax::upToNul(value);
+        CheckWrite(sectionName, keyName, text);
+        checked.append({keyName, text});
+    }
+    IniDocument document = LoadForChange();
+    document.removeLines(SectionLines(document, sectionName));
+    for (const auto& [key, text] : checked)
+        SetValue(document, sectionName, key, text);
+    Save(document);
+}
+
 int IniFileService::ParseInteger(const QString& text, int defaultValue)
 {
     QStringView rest(text);

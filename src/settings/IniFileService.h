@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class IniDocument;
 
 class IniFileService {
@@ -84,6 +86,12 @@ public:
     // without '='. Comments and blank lines stay, as Windows keeps them.
     // Throws IniWriteError when the file cannot be written.
     void EraseSection(const QString& section);
+    // EraseSection, then WriteString of each entry (key, value) in turn, as
+    // one change: every name and value is checked first, and the file is read
+    // and saved once, so a refused entry leaves the file as it was. The new
+    // section goes at the end of the file; with no entries the section is
+    // only erased. Throws as WriteString and EraseSection do.
+    void ReplaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries);
 
     // Decimal (leading spaces allowed, optional sign) or hexadecimal after "$"
     // or "0x"/"0X" (a 32-bit pattern: "$FFFFFFFF" is -1). Anything else,

@@ -527,14 +527,12 @@ void THalvek_IniCtrl::ReadStringsExt(const QString& section, const QString& iden
 void THalvek_IniCtrl::WriteStringsExt(const QString& section, const QString& identPrefix, const QStringList& strings,
                                       quint8 entries)
 {
-    OnStore(Access::Write, section, [&](auto& store, const QString& name) {
-        store.EraseSection(name);
-        const qsizetype count = std::min<qsizetype>(strings.size(), entries);
-        for (qsizetype i = 0; i < count; ++i) {
-            const QString ident = identPrefix + typedtext::CounterText(static_cast<int>(i), FAlphaCounter);
-            store.WriteString(GetSectionName(section), ident, Scrambled(strings[i]));
-        }
-    });
+    // The whole list in one change: a refused entry leaves the old list.
+    QList<std::pair<QString, QString>> numbered;
+    const qsizetype count = std::min<qsizetype>(strings.size(), entries);
+    for (qsizetype i = 0; i < count; ++i)
+        numbered.append({identPrefix + typedtext::CounterText(static_cast<int>(i), FAlphaCounter), Scrambled(strings[i])});
+    OnStore(Access::Write, section, [&](auto& store, const QString& name) { store.ReplaceSection(name, numbered); });
 }
 
 // ---------------------------------------------------------------------------

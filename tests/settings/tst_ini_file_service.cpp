@@ -75,6 +75,15 @@ QFileDevice::Permissions ModeBits(const QString& path)
     return QFile::permissions(path) & mode;
 }
 
+// "key", "value", "key", "value", ... as the pairs ReplaceSection takes.
+QList<std::pair<QString, QString>> Entries(const QStringList& keysAndValues)
+{
+    QList<std::pair<QString, QString>> entries;
+    for (qsizetype i = 0; i + 1 < keysAndValues.size(); i += 2)
+        entries.append({keysAndValues[i], keysAndValues[i + 1]});
+    return entries;
+}
+
 template <typename Call>
 QString WriteErrorText(Call call)
 {
@@ -726,6 +735,56 @@ private slots:
         const QByteArray written = ReadBytes(Path());
         QVERIFY(written.startsWith(content + '\0'));
         QCOMPARE(written, Utf16LeWithBom(Lines(expectedLines)));
+    }
+
+    void replaceSection_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("entries");  // key and value by turns
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("new keys, section moved to the end")
+            << QByteArray("[L]\r\nold=1\r\nX0=a\r\n[M]\r\nm=1\r\n") << "l" << QStringList{"X0", "b", "X1", "c"}
+            << QByteArray("[M]\r\nm=1\r\n[l]\r\nX0=b\r\nX1=c\r\n");
+        QTest::newRow("every section of the name goes, comments stay")
+            << QByteArray("[L]\r\na=1\r\n;note\r\n[L]\r\nb=2\r\n") << "L" << QStringList{"c", "3"}
+            << QByteArray(";note\r\n[L]\r\nc=3\r\n");
+        QTest::newRow("no entries only erases") << QByteArray("[L]\r\na=1\r\n[M]\r\n") << "L" << QStringList()
+                                                << QByteArray("[M]\r\n");
+        QTest::newRow("missing file") << NoFile << "L" << QStringList{"a", "1"} << QByteArray("[L]\r\na=1\r\n");
+        QTest::newRow("UTF-16 file stays UTF-16")
+            << Utf16LeWithBom(Lines({"[L]", "a=1"})) << "L" << QStringList{"a", "ü"} << Utf16LeWithBom(Lines({"[L]", "a=ü"}));
+    }
+
+    void replaceSection()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QStringList, entries);
+        QFETCH(QByteArray, expected);
+        IniFileService ini(Prepare(content));
+        ini.ReplaceSection(section, Entries(entries));
+        QCOMPARE(ReadBytes(Path()), expected);
+    }
+
+    void replaceSectionRefusesBeforeChangingAnything_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("line break in the last value") << "L" << QStringList{"X0", "new", "X1", "a\r\nb"};
+        QTest::newRow("comment key") << "L" << QStringList{"X0", "new", ";X1", "v"};
+        QTest::newRow("section header key") << "L" << QStringList{"[X0", "new"};
+        QTest::newRow("section name cut by a bracket") << "L]" << QStringList{"X0", "new"};
+    }
+
+    void replaceSectionRefusesBeforeChangingAnything()
+    {
+        QFETCH(QString, section);
+        QFETCH(QStringList, entries);
+        const QByteArray before("[L]\r\nX0=old\r\nX1=older\r\n[M]\r\nm=1\r\n");
+        IniFileService ini(Prepare(before));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ini.ReplaceSection(section, Entries(entries)));
+        QCOMPARE(ReadBytes(Path()), before);
     }
 
     void writeReplacesTheFileAtomically()
