@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -139,20 +140,20 @@ QString KeyName(const IniDocument& document, qsizetype line)
     return inisyntax::parse(document.line(line)).name.toString();
 }
 
-QString ValueAt(const IniDocument& document, qsizetype line)
+QString ValueAt(const IniDocument& document, qsizetype line, qsizetype maxLength = MaxReturnedLength)
 {
     const QString& text = document.line(line);
     const ParsedLine parsed = inisyntax::parse(text);
-    return inisyntax::cleanValue(QStringView(text).sliced(parsed.valueStart)).left(MaxReturnedLength);
+    return inisyntax::cleanValue(QStringView(text).sliced(parsed.valueStart)).left(maxLength);
 }
 
 // The default as the profile functions return it: without trailing spaces.
-QString ReturnedDefault(const QString& defaultValue)
+QString ReturnedDefault(const QString& defaultValue, qsizetype maxLength)
 {
     QString text = inisyntax::upToNul(defaultValue);
     while (text.endsWith(u' '))
         text.chop(1);
-    return text.left(MaxReturnedLength);
+    return text.left(maxLength);
 }
 
 // ---------------------------------------------------------------------------
@@ -311,12 +312,23 @@ QString IniFileService::FileName() const
 
 QString IniFileService::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
+    return ReadValue(section, ident, defaultValue, MaxReturnedLength);
+}
+
+QString IniFileService::ReadWholeString(const QString& section, const QString& ident, const QString& defaultValue) const
+{
+    return ReadValue(section, ident, defaultValue, std::numeric_limits<qsizetype>::max());
+}
+
+QString IniFileService::ReadValue(const QString& section, const QString& ident, const QString& defaultValue,
+                                  qsizetype maxLength) const
+{
     IniDocument document;
     if (!Load(document))
-        return ReturnedDefault(defaultValue);
+        return ReturnedDefault(defaultValue, maxLength);
     const SectionSpan span = FindSection(document, inisyntax::callerName(section));
     const qsizetype line = span.found() ? FindKey(document, span, inisyntax::callerName(ident)) : -1;
-    return line < 0 ? ReturnedDefault(defaultValue) : ValueAt(document, line);
+    return line < 0 ? ReturnedDefault(defaultValue, maxLength) : ValueAt(document, line, maxLength);
 }
 
 int IniFileService::ReadInteger(const QString& section, const QString& ident, int defaultValue) const

@@ -40,6 +40,10 @@ public:
     // default, less its trailing spaces and cut to 2047 characters, as Windows
     // returns it.
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
+    // ReadString without the 2047-character cut, for the value and for the
+    // default: for text the settings component stores in an escaped form of
+    // its own, which a cut would garble.
+    QString ReadWholeString(const QString& section, const QString& ident, const QString& defaultValue) const;
     // ReadString, then ParseInteger.
     int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
     // ReadInteger(default ? 1 : 0) != 0.
@@ -99,6 +103,8 @@ public:
     static int ParseInteger(const QString& text, int defaultValue);
 
 private:
+    QString ReadValue(const QString& section, const QString& ident, const QString& defaultValue,
+                      qsizetype maxLength) const;
     // The file as it is now: an empty document when it does not exist, false
     // when it exists but cannot be read.
     bool Load(IniDocument& document) const;

@@ -397,10 +397,29 @@ void THalvek_IniCtrl::WriteInteger(const QString& section, const QString& ident,
     OnStore(Access::Write, section, [&](auto& store, const QString& name) { store.WriteInteger(name, ident, value); });
 }
 
+namespace {
+
+// Scrambled text is stored escaped, up to three characters for one: an INI
+// read cut at 2047 characters, as plain values are, would garble it, so it is
+// read whole. Registry values are never cut.
+QString ReadStoredText(const IniFileService& ini, const QString& section, const QString& ident,
+                       const QString& defaultValue, bool scrambled)
+{
+    return scrambled ? ini.ReadWholeString(section, ident, defaultValue) : ini.ReadString(section, ident, defaultValue);
+}
+
+QString ReadStoredText(const THalvekRegIniFile& registry, const QString& section, const QString& ident,
+                       const QString& defaultValue, bool)
+{
+    return registry.ReadString(section, ident, defaultValue);
+}
+
+}  // namespace
+
 QString THalvek_IniCtrl::ReadString(const QString& section, const QString& ident, const QString& defaultValue)
 {
     const QString stored = OnStore(Access::Read, section, [&](auto& store, const QString& name) {
-        return store.ReadString(name, ident, Scrambled(defaultValue));
+        return ReadStoredText(store, name, ident, Scrambled(defaultValue), FCoded);
     });
     return Unscrambled(stored);
 }
@@ -516,7 +535,7 @@ void THalvek_IniCtrl::ReadStringsExt(const QString& section, const QString& iden
     OnStore(Access::Read, section, [&](auto& store, const QString&) {
         for (int i = 0; i < entries; ++i) {
             const QString ident = identPrefix + typedtext::CounterText(i, FAlphaCounter);
-            const QString value = Unscrambled(store.ReadString(GetSectionName(section), ident, QString()));
+            const QString value = Unscrambled(ReadStoredText(store, GetSectionName(section), ident, QString(), FCoded));
             if (value.isEmpty())
                 break;
             strings.append(value);

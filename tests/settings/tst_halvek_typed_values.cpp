@@ -256,6 +256,24 @@ private slots:
         QCOMPARE(env_->Read(QStringLiteral("store.ini")), before);
     }
 
+    void scrambledStringListKeepsLongEntries()
+    {
+        THalvek_IniCtrl ini;
+        Configure(ini);
+        ini.SetEncoded(true);
+        QStringList strings;
+        for (int length : {10, 1000, 4000}) {
+            QString entry;
+            for (int i = 0; i < length; ++i)
+                entry += QChar(static_cast<char16_t>(1 + (i * 7 + length) % 255));
+            strings.append(entry);
+        }
+        ini.WriteStrings(QStringLiteral("List"), QStringLiteral("Item"), strings);
+        QStringList read;
+        ini.ReadStrings(QStringLiteral("List"), QStringLiteral("Item"), read);
+        QCOMPARE(read, strings);
+    }
+
     void stringListStopsAtTheFirstEmptyEntryAndHonoursEntries()
     {
         env_->Write(QStringLiteral("store.ini"), "[L]\r\nX0=a\r\nX1=\r\nX2=c\r\n");
