@@ -53,6 +53,13 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
     IniDocument document;
     document.source_ = bytes;
     document.encoding_ = DetectEncoding(bytes);
+    if (document.encoding_ == Encoding::Utf16LeWithBom && bytes.size() % 2 != 0) {
+        // A cut UTF-16 file ends in half a code unit. It becomes a whole unit
+        // with a zero high byte: no byte of the file is lost, a character of
+        // U+0000..U+00FF comes back exactly, and what is written after it
+        // stays aligned (left odd, every later unit would read as gibberish).
+        document.source_.append('\0');
+    }
     document.splitLines(document.byteOrderMark().size());
     return document;
 }
@@ -106,12 +113,12 @@ void IniDocument::removeLines(const QList<qsizetype>& indexes)
 }
 
 // Cuts the bytes after the byte-order mark into lines at CR LF, LF or a lone
-// CR. A UTF-16 file is cut at whole code units; an odd last byte stays with
-// the last line's bytes.
+// CR. A UTF-16 file is cut at whole code units (fromBytes completes an odd
+// last byte).
 void IniDocument::splitLines(qsizetype begin)
 {
     const qsizetype unit = encoding_ == Encoding::Utf16LeWithBom ? 2 : 1;
-    const qsizetype end = source_.size() - (source_.size() - begin) % unit;
+    const qsizetype end = source_.size();
     bool styleSeen = false;
     qsizetype lineBegin = begin;
     qsizetype offset = begin;
@@ -129,8 +136,8 @@ void IniDocument::splitLines(qsizetype begin)
         lines_.push_back(Line{decode(lineBegin, contentEnd - lineBegin), lineBegin, offset - lineBegin, true, false});
         lineBegin = offset;
     }
-    if (lineBegin < source_.size())
-        lines_.push_back(Line{decode(lineBegin, end - lineBegin), lineBegin, source_.size() - lineBegin, false, false});
+    if (lineBegin < end)
+        lines_.push_back(Line{decode(lineBegin, end - lineBegin), lineBegin, end - lineBegin, false, false});
 }
 
 qsizetype IniDocument::unitAt(qsizetype offset) const

@@ -8,7 +8,9 @@
 //
 // The encoding follows the first bytes of the file, as the Windows profile
 // functions do, with one addition:
-//   FF FE     UTF-16 little endian, the byte-order mark kept;
+//   FF FE     UTF-16 little endian, the byte-order mark kept; an odd last
+//             byte (a cut file) is read as a code unit with a zero high byte
+//             and written back so;
 //   EF BB BF  UTF-8, the byte-order mark kept (Windows would read the mark as
 //             part of the first line and so lose a section header there);
 //   anything else, UTF-16 big endian included: "ANSI", the system's 8-bit code

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -139,20 +140,20 @@ QString KeyName(const IniDocument& document, qsizetype line)
     return inisyntax::parse(document.line(line)).name.toString();
 }
 
-QString ValueAt(const IniDocument& document, qsizetype line)
+QString ValueAt(const IniDocument& document, qsizetype line, qsizetype maxLength = MaxReturnedLength)
 {
     const QString& text = document.line(line);
     const ParsedLine parsed = inisyntax::parse(text);
-    return inisyntax::cleanValue(QStringView(text).sliced(parsed.valueStart)).left(MaxReturnedLength);
+    return inisyntax::cleanValue(QStringView(text).sliced(parsed.valueStart)).left(maxLength);
 }
 
 // The default as the profile functions return it: without trailing spaces.
-QString ReturnedDefault(const QString& defaultValue)
+QString ReturnedDefault(const QString& defaultValue, qsizetype maxLength)
 {
     QString text = inisyntax::upToNul(defaultValue);
     while (text.endsWith(u' '))
         text.chop(1);
-    return text.left(MaxReturnedLength);
+    return text.left(maxLength);
 }
 
 // ---------------------------------------------------------------------------
@@ -162,6 +163,32 @@ void RejectLineBreaks(const QString& what, const QString& text)
 {
     if (text.contains(u'\r') || text.contains(u'\n'))
         throw std::invalid_argument(what.toStdString() + " holds a line break: " + text.toStdString());
+}
+
+// A key line whose first non-blank character is '[' or ';' reads back as a
+// section header or a comment.
+void RejectKeyThatStartsAnotherLineKind(const QString& key)
+{
+    const qsizetype first = inisyntax::skipBlanks(key, 0);
+    if (first < key.size() && (key[first] == u'[' || key[first] == u';'))
+        throw std::invalid_argument("The key name would read as a section header or a comment: " + key.toStdString());
+}
+
+// A section header ends at its first ']': the rest of the name would be lost.
+void RejectBracketInSection(const QString& section)
+{
+    if (section.contains(u']'))
+        throw std::invalid_argument("The section name holds a ']': " + section.toStdString());
+}
+
+// Names as callerName gives them, the value cut at a NUL.
+void CheckWrite(const QString& sectionName, const QString& keyName, const QString& text)
+{
+    RejectLineBreaks(QStringLiteral("The section name"), sectionName);
+    RejectBracketInSection(sectionName);
+    RejectLineBreaks(QStringLiteral("The key name"), keyName);
+    RejectKeyThatStartsAnotherLineKind(keyName);
+    RejectLineBreaks(QStringLiteral("The value"), text);
 }
 
 void AppendSection(IniDocument& document, const QString& section, const QString& keyLine)
@@ -285,12 +312,23 @@ QString IniFileService::FileName() const
 
 QString IniFileService::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
+    return ReadValue(section, ident, defaultValue, MaxReturnedLength);
+}
+
+QString IniFileService::ReadWholeString(const QString& section, const QString& ident, const QString& defaultValue) const
+{
+    return ReadValue(section, ident, defaultValue, std::numeric_limits<qsizetype>::max());
+}
+
+QString IniFileService::ReadValue(const QString& section, const QString& ident, const QString& defaultValue,
+                                  qsizetype maxLength) const
+{
     IniDocument document;
     if (!Load(document))
-        return ReturnedDefault(defaultValue);
+        return ReturnedDefault(defaultValue, maxLength);
     const SectionSpan span = FindSection(document, inisyntax::callerName(section));
     const qsizetype line = span.found() ? FindKey(document, span, inisyntax::callerName(ident)) : -1;
-    return line < 0 ? ReturnedDefault(defaultValue) : ValueAt(document, line);
+    return line < 0 ? ReturnedDefault(defaultValue, maxLength) : ValueAt(document, line, maxLength);
 }
 
 int IniFileService::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
@@ -308,9 +346,7 @@ void IniFileService::WriteString(const QString& section, const QString& ident, c
     const QString sectionName = inisyntax::callerName(section);
     const QString keyName = inisyntax::callerName(ident);
     const QString text = inisyntax::upToNul(value);
-    RejectLineBreaks(QStringLiteral("The section name"), sectionName);
-    RejectLineBreaks(QStringLiteral("The key name"), keyName);
-    RejectLineBreaks(QStringLiteral("The value"), text);
+    CheckWrite(sectionName, keyName, text);
     IniDocument document = LoadForChange();
     SetValue(document, sectionName, keyName, text);
     Save(document);
@@ -412,6 +448,23 @@ void IniFileService::EraseSection(const QString& section)
 {
     IniDocument document = LoadForChange();
     document.removeLines(SectionLines(document, inisyntax::callerName(section)));
+    Save(document);
+}
+
+void IniFileService::ReplaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries)
+{
+    const QString sectionName = inisyntax::callerName(section);
+    QList<std::pair<QString, QString>> checked;
+    for (const auto& [ident, value] : entries) {
+        const QString keyName = inisyntax::callerName(ident);
+        const QString text = inisyntax::upToNul(value);
+        CheckWrite(sectionName, keyName, text);
+        checked.append({keyName, text});
+    }
+    IniDocument document = LoadForChange();
+    document.removeLines(SectionLines(document, sectionName));
+    for (const auto& [key, text] : checked)
+        SetValue(document, sectionName, key, text);
     Save(document);
 }
 

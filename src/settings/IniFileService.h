@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class IniDocument;
 
 class IniFileService {
@@ -38,6 +40,10 @@ public:
     // default, less its trailing spaces and cut to 2047 characters, as Windows
     // returns it.
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
+    // ReadString without the 2047-character cut, for the value and for the
+    // default: for text the settings component stores in an escaped form of
+    // its own, which a cut would garble.
+    QString ReadWholeString(const QString& section, const QString& ident, const QString& defaultValue) const;
     // ReadString, then ParseInteger.
     int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
     // ReadInteger(default ? 1 : 0) != 0.
@@ -49,9 +55,12 @@ public:
     // that follow it; a new section goes at the end of the file, which is
     // created as needed. The value is written as given.
     // Throws IniWriteError when the file cannot be written, and
-    // std::invalid_argument when the section, key or value holds a CR or LF,
-    // which would break the file into lines of a different meaning; the file
-    // is then left untouched.
+    // std::invalid_argument, the file left untouched, for names and values
+    // whose line would read back with a different meaning: a CR or LF in the
+    // section, key or value (it would break the line in two), a key whose
+    // first non-blank character is '[' or ';' (it would read as a section
+    // header or a comment), a section name holding ']' (the name would end
+    // there, and each write would add another section).
     void WriteString(const QString& section, const QString& ident, const QString& value);
     // Decimal text.
     void WriteInteger(const QString& section, const QString& ident, int value);
@@ -81,6 +90,12 @@ public:
     // without '='. Comments and blank lines stay, as Windows keeps them.
     // Throws IniWriteError when the file cannot be written.
     void EraseSection(const QString& section);
+    // EraseSection, then WriteString of each entry (key, value) in turn, as
+    // one change: every name and value is checked first, and the file is read
+    // and saved once, so a refused entry leaves the file as it was. The new
+    // section goes at the end of the file; with no entries the section is
+    // only erased. Throws as WriteString and EraseSection do.
+    void ReplaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries);
 
     // Decimal (leading spaces allowed, optional sign) or hexadecimal after "$"
     // or "0x"/"0X" (a 32-bit pattern: "$FFFFFFFF" is -1). Anything else,
@@ -88,6 +103,8 @@ public:
     static int ParseInteger(const QString& text, int defaultValue);
 
 private:
+    QString ReadValue(const QString& section, const QString& ident, const QString& defaultValue,
+                      qsizetype maxLength) const;
     // The file as it is now: an empty document when it does not exist, false
     // when it exists but cannot be read.
     bool Load(IniDocument& document) const;

@@ -143,3 +143,10 @@ void THalvekRegIniFile::EraseSection(const QString& section)
     for (const std::u16string& name : key_.valueNames())
         key_.deleteValue(name);
 }
+
+void THalvekRegIniFile::ReplaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries)
+{
+    EraseSection(section);
+    for (const auto& [ident, value] : entries)
+        WriteString(section, ident, value);
+}

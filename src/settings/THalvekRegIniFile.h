@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class THalvekRegIniFile {
 public:
     // Opens `fileName` (a key path below `key`) for reading, or for writing,
@@ -41,6 +43,9 @@ public:
     // section (the key itself) loses its values but keeps its subkeys, so
     // erasing never reaches the other sections or beyond the key.
     void EraseSection(const QString& section);
+    // EraseSection, then WriteString of each entry (ident, value) in turn.
+    // A registry value may hold any text, so no entry is refused up front.
+    void ReplaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries);
 
 private:
     // The key of a section, opened for reading; false when it is missing.

@@ -397,10 +397,29 @@ void THalvek_IniCtrl::WriteInteger(const QString& section, const QString& ident,
     OnStore(Access::Write, section, [&](auto& store, const QString& name) { store.WriteInteger(name, ident, value); });
 }
 
+namespace {
+
+// Scrambled text is stored escaped, up to three characters for one: an INI
+// read cut at 2047 characters, as plain values are, would garble it, so it is
+// read whole. Registry values are never cut.
+QString ReadStoredText(const IniFileService& ini, const QString& section, const QString& ident,
+                       const QString& defaultValue, bool scrambled)
+{
+    return scrambled ? ini.ReadWholeString(section, ident, defaultValue) : ini.ReadString(section, ident, defaultValue);
+}
+
+QString ReadStoredText(const THalvekRegIniFile& registry, const QString& section, const QString& ident,
+                       const QString& defaultValue, bool)
+{
+    return registry.ReadString(section, ident, defaultValue);
+}
+
+}  // namespace
+
 QString THalvek_IniCtrl::ReadString(const QString& section, const QString& ident, const QString& defaultValue)
 {
     const QString stored = OnStore(Access::Read, section, [&](auto& store, const QString& name) {
-        return store.ReadString(name, ident, Scrambled(defaultValue));
+        return ReadStoredText(store, name, ident, Scrambled(defaultValue), FCoded);
     });
     return Unscrambled(stored);
 }
@@ -516,7 +535,7 @@ void THalvek_IniCtrl::ReadStringsExt(const QString& section, const QString& iden
     OnStore(Access::Read, section, [&](auto& store, const QString&) {
         for (int i = 0; i < entries; ++i) {
             const QString ident = identPrefix + typedtext::CounterText(i, FAlphaCounter);
-            const QString value = Unscrambled(store.ReadString(GetSectionName(section), ident, QString()));
+            const QString value = Unscrambled(ReadStoredText(store, GetSectionName(section), ident, QString(), FCoded));
             if (value.isEmpty())
                 break;
             strings.append(value);
@@ -527,14 +546,12 @@ void THalvek_IniCtrl::ReadStringsExt(const QString& section, const QString& iden
 void THalvek_IniCtrl::WriteStringsExt(const QString& section, const QString& identPrefix, const QStringList& strings,
                                       quint8 entries)
 {
-    OnStore(Access::Write, section, [&](auto& store, const QString& name) {
-        store.EraseSection(name);
-        const qsizetype count = std::min<qsizetype>(strings.size(), entries);
-        for (qsizetype i = 0; i < count; ++i) {
-            const QString ident = identPrefix + typedtext::CounterText(static_cast<int>(i), FAlphaCounter);
-            store.WriteString(GetSectionName(section), ident, Scrambled(strings[i]));
-        }
-    });
+    // The whole list in one change: a refused entry leaves the old list.
+    QList<std::pair<QString, QString>> numbered;
+    const qsizetype count = std::min<qsizetype>(strings.size(), entries);
+    for (qsizetype i = 0; i < count; ++i)
+        numbered.append({identPrefix + typedtext::CounterText(static_cast<int>(i), FAlphaCounter), Scrambled(strings[i])});
+    OnStore(Access::Write, section, [&](auto& store, const QString& name) { store.ReplaceSection(name, numbered); });
 }
 
 // ---------------------------------------------------------------------------

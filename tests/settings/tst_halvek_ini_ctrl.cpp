@@ -20,6 +20,16 @@ public:
     QString GetLoginName() const override { return QStringLiteral("alice"); }
 };
 
+// Every Latin-1 character but NUL by turns, so that the scrambled form holds
+// both kept and escaped characters.
+QString LongLatin1Text(int length)
+{
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += QChar(static_cast<char16_t>(1 + i % 255));
+    return text;
+}
+
 QString RegistryText(reg::RootKey root, const QString& path, const QString& name)
 {
     reg::Key key;
@@ -321,6 +331,11 @@ private slots:
         QTest::newRow("ini, tricky") << int(itIniFile) << tricky;
         QTest::newRow("ini, Latin-1") << int(itIniFile) << "Grüße, señor";
         QTest::newRow("registry, tricky") << int(itRegistry) << tricky;
+        // Scrambled text is stored escaped, up to three characters for one:
+        // these are longer than a plain value read may be.
+        QTest::newRow("ini, 1000 characters") << int(itIniFile) << LongLatin1Text(1000);
+        QTest::newRow("ini, 5000 characters") << int(itIniFile) << LongLatin1Text(5000);
+        QTest::newRow("registry, 5000 characters") << int(itRegistry) << LongLatin1Text(5000);
     }
 
     void scrambledStringsRoundTrip()
@@ -340,13 +355,31 @@ private slots:
         QVERIFY(stored != value);
     }
 
+    void scrambledReadOfAMissingKeyGivesTheDefault_data()
+    {
+        QTest::addColumn<QString>("defaultValue");
+        QTest::newRow("blanks and equals sign") << " default = value ";
+        QTest::newRow("1000 characters") << LongLatin1Text(1000);
+        QTest::newRow("5000 characters") << LongLatin1Text(5000);
+    }
+
     void scrambledReadOfAMissingKeyGivesTheDefault()
     {
+        QFETCH(QString, defaultValue);
         THalvek_IniCtrl ini;
         UseIniFile(ini);
         ini.SetEncoded(true);
-        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("Missing"), QStringLiteral(" default = value ")),
-                 QStringLiteral(" default = value "));
+        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("Missing"), defaultValue), defaultValue);
+    }
+
+    void plainValuesAreStillCutAsWindowsCutsThem()
+    {
+        THalvek_IniCtrl ini;
+        UseIniFile(ini);
+        const QString value = QStringLiteral("0123456789").repeated(300);
+        ini.WriteString(QStringLiteral("S"), QStringLiteral("Plain"), value);
+        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("Plain"), QString()), value.left(2047));
+        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("Missing"), value), value.left(2047));
     }
 
     void unwritableIniFileRaisesItsName()

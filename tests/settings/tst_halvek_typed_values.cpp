@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTest>
 #include <cstring>
+#include <stdexcept>
 
 using namespace halvek;
 namespace reg = platform::registry;
@@ -231,6 +232,46 @@ private slots:
         QStringList read{QStringLiteral("stale entry")};
         ini.ReadStrings(QStringLiteral("List"), QStringLiteral("Item"), read);
         QCOMPARE(read, (QStringList{"first", "second"}));
+    }
+
+    void refusedStringListLeavesTheOldList_data()
+    {
+        QTest::addColumn<QString>("identPrefix");
+        QTest::addColumn<QStringList>("strings");
+        QTest::newRow("line break in the second entry") << "Item" << QStringList{"new0", "a\nb", "new2"};
+        QTest::newRow("line break in the last entry") << "Item" << QStringList{"new0", "new1", "c\r"};
+        QTest::newRow("prefix that starts a comment") << ";Item" << QStringList{"new0"};
+        QTest::newRow("prefix that starts a section header") << "[Item" << QStringList{"new0"};
+    }
+
+    void refusedStringListLeavesTheOldList()
+    {
+        QFETCH(QString, identPrefix);
+        QFETCH(QStringList, strings);
+        const QByteArray before("[List]\r\nItem0=old0\r\nItem1=old1\r\n[Other]\r\nk=v\r\n");
+        env_->Write(QStringLiteral("store.ini"), before);
+        THalvek_IniCtrl ini;
+        Configure(ini);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ini.WriteStrings(QStringLiteral("List"), identPrefix, strings));
+        QCOMPARE(env_->Read(QStringLiteral("store.ini")), before);
+    }
+
+    void scrambledStringListKeepsLongEntries()
+    {
+        THalvek_IniCtrl ini;
+        Configure(ini);
+        ini.SetEncoded(true);
+        QStringList strings;
+        for (int length : {10, 1000, 4000}) {
+            QString entry;
+            for (int i = 0; i < length; ++i)
+                entry += QChar(static_cast<char16_t>(1 + (i * 7 + length) % 255));
+            strings.append(entry);
+        }
+        ini.WriteStrings(QStringLiteral("List"), QStringLiteral("Item"), strings);
+        QStringList read;
+        ini.ReadStrings(QStringLiteral("List"), QStringLiteral("Item"), read);
+        QCOMPARE(read, strings);
     }
 
     void stringListStopsAtTheFirstEmptyEntryAndHonoursEntries()

@@ -75,6 +75,15 @@ QFileDevice::Permissions ModeBits(const QString& path)
     return QFile::permissions(path) & mode;
 }
 
+// "key", "value", "key", "value", ... as the pairs ReplaceSection takes.
+QList<std::pair<QString, QString>> Entries(const QStringList& keysAndValues)
+{
+    QList<std::pair<QString, QString>> entries;
+    for (qsizetype i = 0; i + 1 < keysAndValues.size(); i += 2)
+        entries.append({keysAndValues[i], keysAndValues[i + 1]});
+    return entries;
+}
+
 template <typename Call>
 QString WriteErrorText(Call call)
 {
@@ -591,9 +600,6 @@ private slots:
         QTest::newRow("keys before the first section left alone")
             << QByteArray("k=0\r\n[S]\r\n") << "" << "k" << "1" << QByteArray("k=0\r\n[S]\r\n[]\r\nk=1\r\n");
         QTest::newRow("empty key name") << NoFile << "S" << "" << "v" << QByteArray("[S]\r\n=v\r\n");
-        QTest::newRow("comment key always a new line after the last key")
-            << QByteArray("[S]\r\na=1\r\n;k=old\r\n") << "S" << ";k" << "new"
-            << QByteArray("[S]\r\na=1\r\n;k=new\r\n;k=old\r\n");
         QTest::newRow("header with trailing text")
             << QByteArray("[S]junk\r\n") << "S" << "k" << "v" << QByteArray("[S]junk\r\nk=v\r\n");
         QTest::newRow("NUL ends the value")
@@ -666,7 +672,8 @@ private slots:
         QCOMPARE(ini.ReadString(QStringLiteral("Sprache"), QStringLiteral("Name"), Default), QStringLiteral("Français"));
     }
 
-    void lineBreaksAreRefused_data()
+    // Names and values whose line would read back with another meaning.
+    void namesAndValuesThatChangeTheFileAreRefused_data()
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("ident");
@@ -677,16 +684,106 @@ private slots:
         QTest::newRow("LF in key") << "S" << "k\nx" << "v";
         QTest::newRow("CR in section") << "S\rT" << "k" << "v";
         QTest::newRow("line break after trailing spaces") << "S" << "k" << "v  \n";
+        QTest::newRow("key that reads as a section header") << "S" << "[T]" << "v";
+        QTest::newRow("key that reads as a comment") << "S" << ";k" << "new";
+        QTest::newRow("key with a tab before the bracket") << "S" << "\t[T" << "v";
+        QTest::newRow("key with spaces before the semicolon") << "S" << "  ;k" << "v";
+        QTest::newRow("section name cut short by a closing bracket") << "S]T" << "k" << "v";
+        QTest::newRow("section name ending in a closing bracket") << "S]" << "k" << "v";
     }
 
-    void lineBreaksAreRefused()
+    void namesAndValuesThatChangeTheFileAreRefused()
     {
         QFETCH(QString, section);
         QFETCH(QString, ident);
         QFETCH(QString, value);
-        const QByteArray before("[S]\r\nk=old\r\n");
+        const QByteArray before("[S]\r\nk=old\r\n;k=comment\r\n");
         IniFileService ini(Prepare(before));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ini.WriteString(section, ident, value));
+        QCOMPARE(ReadBytes(Path()), before);
+    }
+
+    // A truncated UTF-16 file: its odd last byte becomes a whole code unit,
+    // so the lines written after it stay aligned and read back.
+    void utf16FileWithAnOddByteCountStaysReadable_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("expectedLines");
+        QTest::newRow("cut inside the last line, new key")
+            << FixtureBytes(QStringLiteral("utf16le_truncated.ini")) << "Other"
+            << QStringList{"[Sprache]", "Name=Français", "[Other]", "K=V", "X", "Neu=ß"};
+        QTest::newRow("cut inside the last line, new section")
+            << FixtureBytes(QStringLiteral("utf16le_truncated.ini")) << "Neu"
+            << QStringList{"[Sprache]", "Name=Français", "[Other]", "K=V", "X", "[Neu]", "Neu=ß"};
+        QTest::newRow("half a unit after the last line break")
+            << Utf16LeWithBom(Lines({"[S]", "k=1"})) + 'x' << "S" << QStringList{"[S]", "k=1", "x", "Neu=ß"};
+        QTest::newRow("mark and half a unit") << QByteArray("\xFF\xFE[", 3) << "S" << QStringList{"[", "[S]", "Neu=ß"};
+    }
+
+    void utf16FileWithAnOddByteCountStaysReadable()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QStringList, expectedLines);
+        IniFileService ini(Prepare(content));
+        ini.WriteString(section, QStringLiteral("Neu"), QStringLiteral("first"));
+        ini.WriteString(section, QStringLiteral("Neu"), QStringLiteral("ß"));
+
+        QCOMPARE(ini.ReadString(section, QStringLiteral("Neu"), Default), QStringLiteral("ß"));
+        // The original bytes stay, the odd one completed by a zero high byte.
+        const QByteArray written = ReadBytes(Path());
+        QVERIFY(written.startsWith(content + '\0'));
+        QCOMPARE(written, Utf16LeWithBom(Lines(expectedLines)));
+    }
+
+    void replaceSection_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("entries");  // key and value by turns
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("new keys, section moved to the end")
+            << QByteArray("[L]\r\nold=1\r\nX0=a\r\n[M]\r\nm=1\r\n") << "l" << QStringList{"X0", "b", "X1", "c"}
+            << QByteArray("[M]\r\nm=1\r\n[l]\r\nX0=b\r\nX1=c\r\n");
+        QTest::newRow("every section of the name goes, comments stay")
+            << QByteArray("[L]\r\na=1\r\n;note\r\n[L]\r\nb=2\r\n") << "L" << QStringList{"c", "3"}
+            << QByteArray(";note\r\n[L]\r\nc=3\r\n");
+        QTest::newRow("no entries only erases") << QByteArray("[L]\r\na=1\r\n[M]\r\n") << "L" << QStringList()
+                                                << QByteArray("[M]\r\n");
+        QTest::newRow("missing file") << NoFile << "L" << QStringList{"a", "1"} << QByteArray("[L]\r\na=1\r\n");
+        QTest::newRow("UTF-16 file stays UTF-16")
+            << Utf16LeWithBom(Lines({"[L]", "a=1"})) << "L" << QStringList{"a", "ü"} << Utf16LeWithBom(Lines({"[L]", "a=ü"}));
+    }
+
+    void replaceSection()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QStringList, entries);
+        QFETCH(QByteArray, expected);
+        IniFileService ini(Prepare(content));
+        ini.ReplaceSection(section, Entries(entries));
+        QCOMPARE(ReadBytes(Path()), expected);
+    }
+
+    void replaceSectionRefusesBeforeChangingAnything_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("line break in the last value") << "L" << QStringList{"X0", "new", "X1", "a\r\nb"};
+        QTest::newRow("comment key") << "L" << QStringList{"X0", "new", ";X1", "v"};
+        QTest::newRow("section header key") << "L" << QStringList{"[X0", "new"};
+        QTest::newRow("section name cut by a bracket") << "L]" << QStringList{"X0", "new"};
+    }
+
+    void replaceSectionRefusesBeforeChangingAnything()
+    {
+        QFETCH(QString, section);
+        QFETCH(QStringList, entries);
+        const QByteArray before("[L]\r\nX0=old\r\nX1=older\r\n[M]\r\nm=1\r\n");
+        IniFileService ini(Prepare(before));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ini.ReplaceSection(section, Entries(entries)));
         QCOMPARE(ReadBytes(Path()), before);
     }
 
