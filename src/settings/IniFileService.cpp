@@ -181,13 +181,32 @@ void RejectBracketInSection(const QString& section)
         throw std::invalid_argument("The section name holds a ']': " + section.toStdString());
 }
 
+// A read drops the blanks (tabs included) around a name in the file, while a
+// name passed in loses only its spaces: a name that still has a tab at one end
+// would be written but never found again, and each write would add it anew.
+void RejectBlankEnds(const QString& what, const QString& name)
+{
+    if (!name.isEmpty() && (inisyntax::skipBlanks(name, 0) > 0 || inisyntax::skipBlanks(name.right(1), 0) > 0))
+        throw std::invalid_argument(what.toStdString() + " begins or ends with a tab: " + name.toStdString());
+}
+
+// A key line ends its name at the first '=': the rest would read as value.
+void RejectEqualsSignInKey(const QString& key)
+{
+    if (key.contains(u'='))
+        throw std::invalid_argument("The key name holds a '=': " + key.toStdString());
+}
+
 // Names as callerName gives them, the value cut at a NUL.
 void CheckWrite(const QString& sectionName, const QString& keyName, const QString& text)
 {
     RejectLineBreaks(QStringLiteral("The section name"), sectionName);
     RejectBracketInSection(sectionName);
+    RejectBlankEnds(QStringLiteral("The section name"), sectionName);
     RejectLineBreaks(QStringLiteral("The key name"), keyName);
     RejectKeyThatStartsAnotherLineKind(keyName);
+    RejectEqualsSignInKey(keyName);
+    RejectBlankEnds(QStringLiteral("The key name"), keyName);
     RejectLineBreaks(QStringLiteral("The value"), text);
 }
 
@@ -210,9 +229,12 @@ void SetValue(IniDocument& document, const QString& section, const QString& key,
         return;
     }
     // The line keeps everything up to the old value: indentation, the key's
-    // spelling, the spacing around the '='.
+    // spelling, the spacing around the '='. A value that brings blanks of its
+    // own takes the place of that spacing, or each rewrite would add to it.
     const QString& text = document.line(line);
-    const qsizetype valueBegin = inisyntax::skipBlanks(text, inisyntax::parse(text).valueStart);
+    const qsizetype valueStart = inisyntax::parse(text).valueStart;
+    const bool valueBringsBlanks = inisyntax::skipBlanks(value, 0) > 0;
+    const qsizetype valueBegin = valueBringsBlanks ? valueStart : inisyntax::skipBlanks(text, valueStart);
     document.setLine(line, text.left(valueBegin) + value);
 }
 

@@ -59,8 +59,11 @@ public:
     // whose line would read back with a different meaning: a CR or LF in the
     // section, key or value (it would break the line in two), a key whose
     // first non-blank character is '[' or ';' (it would read as a section
-    // header or a comment), a section name holding ']' (the name would end
-    // there, and each write would add another section).
+    // header or a comment), a key holding '=' (the rest would read as the
+    // value), a section name holding ']' (the name would end there, and each
+    // write would add another section), and a name that after losing its
+    // spaces still begins or ends with a tab (a read drops it, so the name
+    // would never be found again).
     void WriteString(const QString& section, const QString& ident, const QString& value);
     // Decimal text.
     void WriteInteger(const QString& section, const QString& ident, int value);

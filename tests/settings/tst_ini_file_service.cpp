@@ -593,7 +593,8 @@ private slots:
         QTest::newRow("lone CR file gets CR LF")
             << QByteArray("[S]\rk=1\r") << "S" << "n" << "v" << QByteArray("[S]\rk=1\rn=v\r\n");
         QTest::newRow("caller spaces trimmed") << NoFile << "  S  " << "  k  " << "v" << QByteArray("[S]\r\nk=v\r\n");
-        QTest::newRow("caller tab kept") << NoFile << "S" << "\tk" << "v" << QByteArray("[S]\r\n\tk=v\r\n");
+        QTest::newRow("value with blanks of its own replaces the old spacing")
+            << QByteArray("[S]\r\nk = old\r\n") << "S" << "k" << "\tv" << QByteArray("[S]\r\nk =\tv\r\n");
         QTest::newRow("first of duplicate sections and keys")
             << QByteArray("[C]\r\nr=1\r\nr=2\r\n[C]\r\nr=3\r\n") << "c" << "R" << "9"
             << QByteArray("[C]\r\nr=9\r\nr=2\r\n[C]\r\nr=3\r\n");
@@ -690,6 +691,10 @@ private slots:
         QTest::newRow("key with spaces before the semicolon") << "S" << "  ;k" << "v";
         QTest::newRow("section name cut short by a closing bracket") << "S]T" << "k" << "v";
         QTest::newRow("section name ending in a closing bracket") << "S]" << "k" << "v";
+        QTest::newRow("key holding an equals sign") << "S" << "k=x" << "v";
+        QTest::newRow("key with a tab in front") << "S" << "\tk" << "v";
+        QTest::newRow("key with a tab after spaces at its end") << "S" << "k\t  " << "v";
+        QTest::newRow("section with a vertical tab at its end") << "S\v" << "k" << "v";
     }
 
     void namesAndValuesThatChangeTheFileAreRefused()
