@@ -2,6 +2,9 @@
 
 #include "util/SystemError.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
@@ -19,4 +22,16 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
     }
     if (!file.commit())
         throw SystemError(file.errorString());
+}
+
+void RemoveLeftoverSaveFiles(const QString& fileName)
+{
+    const QFileInfo target(fileName);
+    const QRegularExpression leftoverName(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+    const QDir folder = target.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        if (leftoverName.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
 }
