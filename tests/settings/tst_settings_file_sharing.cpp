@@ -4,7 +4,6 @@
 #include "settings/IniFileService.h"
 #include "settings/SettingsErrors.h"
 #include "settings/XmlSettingsFile.h"
-#include "support/FileSizeLimit.h"
 #include "util/FileUpdateLock.h"
 
 #include <QCoreApplication>
@@ -18,6 +17,10 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include "support/FileSizeLimit.h"
+#endif
 
 namespace {
 
@@ -318,6 +321,9 @@ private slots:
 
     void writeCutShortFailsAndKeepsTheOldFile()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("The file-size limit that cuts the write short is a POSIX facility.");
+#else
         QFETCH(FileKind, kind);
         const QString path = PathOf(kind);
         VERIFY_WRITE(WriteKey(kind, path, QStringLiteral("old"), QStringLiteral("kept")));
@@ -332,6 +338,7 @@ private slots:
         QVERIFY2(failure.has_value(), "a write cut short was reported as done");
         QCOMPARE(ReadBytes(path), before);
         QCOMPARE(FolderEntries(), QStringList{FileNameOf(kind)});
+#endif
     }
 
 private:
