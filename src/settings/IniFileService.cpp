@@ -4,12 +4,14 @@
 #include "settings/IniDocument.h"
 #include "settings/IniLineSyntax.h"
 #include "settings/SettingsErrors.h"
+#include "util/AtomicFile.h"
+#include "util/FileUpdateLock.h"
+#include "util/SystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <cstdint>
 #include <limits>
@@ -369,9 +371,7 @@ void IniFileService::WriteString(const QString& section, const QString& ident, c
     const QString keyName = inisyntax::callerName(ident);
     const QString text = inisyntax::upToNul(value);
     CheckWrite(sectionName, keyName, text);
-    IniDocument document = LoadForChange();
-    SetValue(document, sectionName, keyName, text);
-    Save(document);
+    Change([&](IniDocument& document) { SetValue(document, sectionName, keyName, text); });
 }
 
 void IniFileService::WriteInteger(const QString& section, const QString& ident, int value)
@@ -456,11 +456,11 @@ bool IniFileService::ValueExists(const QString& section, const QString& ident) c
 void IniFileService::DeleteKey(const QString& section, const QString& ident)
 {
     try {
-        IniDocument document = LoadForChange();
-        const SectionSpan span = FindSection(document, inisyntax::callerName(section));
-        if (span.found())
-            document.removeLines(KeyLinesNamed(document, span, inisyntax::callerName(ident)));
-        Save(document);
+        Change([&](IniDocument& document) {
+            const SectionSpan span = FindSection(document, inisyntax::callerName(section));
+            if (span.found())
+                document.removeLines(KeyLinesNamed(document, span, inisyntax::callerName(ident)));
+        });
     } catch (const IniWriteError&) {
         // Deleting is best effort: a key that cannot be removed stays.
     }
@@ -468,9 +468,9 @@ void IniFileService::DeleteKey(const QString& section, const QString& ident)
 
 void IniFileService::EraseSection(const QString& section)
 {
-    IniDocument document = LoadForChange();
-    document.removeLines(SectionLines(document, inisyntax::callerName(section)));
-    Save(document);
+    Change([&](IniDocument& document) {
+        document.removeLines(SectionLines(document, inisyntax::callerName(section)));
+    });
 }
 
 void IniFileService::ReplaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries)
@@ -483,11 +483,11 @@ void IniFileService::ReplaceSection(const QString& section, const QList<std::pai
         CheckWrite(sectionName, keyName, text);
         checked.append({keyName, text});
     }
-    IniDocument document = LoadForChange();
-    document.removeLines(SectionLines(document, sectionName));
-    for (const auto& [key, text] : checked)
-        SetValue(document, sectionName, key, text);
-    Save(document);
+    Change([&](IniDocument& document) {
+        document.removeLines(SectionLines(document, sectionName));
+        for (const auto& [key, text] : checked)
+            SetValue(document, sectionName, key, text);
+    });
 }
 
 int IniFileService::ParseInteger(const QString& text, int defaultValue)
@@ -514,22 +514,32 @@ bool IniFileService::Load(IniDocument& document) const
     return file.error() == QFileDevice::NoError;
 }
 
+void IniFileService::Change(const std::function<void(IniDocument&)>& change) const
+{
+    FileUpdateLock lock(fileName_);
+    if (!lock.Acquire())
+        throw IniWriteError(fileName_, lock.ErrorString());
+    RemoveLeftoverSaveFiles(fileName_);
+    IniDocument document = LoadForChange();
+    change(document);
+    Save(document);
+}
+
 IniDocument IniFileService::LoadForChange() const
 {
     IniDocument document;
     if (!Load(document))
-        throw IniWriteError(fileName_);
+        throw IniWriteError(fileName_, QStringLiteral("the file cannot be read"));
     return document;
 }
 
 void IniFileService::Save(const IniDocument& document) const
 {
     if (IsReadOnlyFile(fileName_))
-        throw IniWriteError(fileName_);
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IniWriteError(fileName_);
-    const QByteArray bytes = document.toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw IniWriteError(fileName_);
+        throw IniWriteError(fileName_, QStringLiteral("the file is read-only"));
+    try {
+        WriteFileAtomically(fileName_, document.toBytes());
+    } catch (const SystemError& failure) {
+        throw IniWriteError(fileName_, failure.message());
+    }
 }

@@ -10,6 +10,12 @@
 // byte for byte, comments included; the encoding and the line-break style are
 // kept (see IniDocument). A new file is ANSI with CR LF line breaks.
 //
+// Several processes may change one file at once: each change holds the
+// file's FileUpdateLock from its read to its save, so none of them saves over
+// a change it has not read. A change that cannot get the lock within a few
+// seconds fails like any other write. Reads take no lock, so they also work
+// in a folder that cannot be written to.
+//
 // Names: sections and keys are found without regard to case; a name passed in
 // loses surrounding spaces; the first section of a name is the only one read
 // (a later section of the same name is ignored), and within it the first key
@@ -20,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 class IniDocument;
@@ -111,6 +118,9 @@ private:
     // The file as it is now: an empty document when it does not exist, false
     // when it exists but cannot be read.
     bool Load(IniDocument& document) const;
+    // Reads the file, applies `change` and saves the result, holding the
+    // file's update lock throughout. Throws IniWriteError.
+    void Change(const std::function<void(IniDocument&)>& change) const;
     IniDocument LoadForChange() const;
     void Save(const IniDocument& document) const;
 

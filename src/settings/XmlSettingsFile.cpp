@@ -1,13 +1,15 @@
 #include "settings/XmlSettingsFile.h"
 
 #include "util/AppPaths.h"
+#include "util/AtomicFile.h"
 #include "util/DiagnosticLog.h"
+#include "util/FileUpdateLock.h"
+#include "util/SystemError.h"
 
 #include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QtDebug>
 
@@ -98,6 +100,18 @@ bool XmlSettingsFile::ReadBoolean(const QString& keyPath, bool defaultValue) con
 
 bool XmlSettingsFile::WriteString(const QString& keyPath, const QString& value)
 {
+    FileUpdateLock lock(filePath_);
+    if (!lock.Acquire()) {
+        WriteLog(QStringLiteral("Err - Cannot write the settings file %1; %2 not saved: %3")
+                     .arg(filePath_, keyPath, lock.ErrorString()));
+        return false;
+    }
+    RemoveLeftoverSaveFiles(filePath_);
+    return ChangeLocked(keyPath, value);
+}
+
+bool XmlSettingsFile::ChangeLocked(const QString& keyPath, const QString& value) const
+{
     // A file that exists but cannot be read is left alone: writing a fresh
     // document over it would lose every other setting.
     const QFileInfo info(filePath_);
@@ -141,17 +155,13 @@ QDomDocument XmlSettingsFile::Load() const
 
 bool XmlSettingsFile::Save(const QDomDocument& document) const
 {
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        WriteLog(QStringLiteral("Err - Cannot write the settings file %1: %2").arg(filePath_, file.errorString()));
+    try {
+        WriteFileAtomically(filePath_, document.toByteArray(2));
+        return true;
+    } catch (const SystemError& failure) {
+        WriteLog(QStringLiteral("Err - Cannot write the settings file %1: %2").arg(filePath_, failure.message()));
         return false;
     }
-    file.write(document.toByteArray(2));
-    if (!file.commit()) {
-        WriteLog(QStringLiteral("Err - Cannot write the settings file %1: %2").arg(filePath_, file.errorString()));
-        return false;
-    }
-    return true;
 }
 
 void XmlSettingsFile::KeepBrokenFile(const QString& reason) const

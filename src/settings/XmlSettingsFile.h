@@ -3,8 +3,11 @@
 // Section inside the root; the value is that element's text.
 //
 // Every read looks at the file as it is on disk and every write is saved at
-// once, atomically, so two instances that share the file never lose each
-// other's changes or leave half a file behind.
+// once, atomically, so a crash never leaves half a file behind. A write holds
+// the file's FileUpdateLock from its read to its save, so two instances that
+// share the file never lose each other's changes; a write that cannot get the
+// lock within a few seconds fails. Reads take no lock, so they also work in a
+// folder that cannot be written to.
 #pragma once
 
 #include <QString>
@@ -27,7 +30,8 @@ public:
     bool ReadBoolean(const QString& keyPath, bool defaultValue) const;
 
     // Writes the value and saves the file at once. Returns false (and logs the
-    // reason) when the file cannot be saved.
+    // reason) when the file cannot be saved or its lock cannot be had; the
+    // file is then left as it was.
     bool WriteString(const QString& keyPath, const QString& value);
 
     // Writes "TRUE" or "FALSE".
@@ -40,6 +44,8 @@ private:
     // Loads the document; a file that is not a well-formed settings document
     // is renamed aside (kept for the user) and an empty document is used.
     QDomDocument Load() const;
+    // Reads, changes and saves the document; the caller holds the lock.
+    bool ChangeLocked(const QString& keyPath, const QString& value) const;
     bool Save(const QDomDocument& document) const;
     void KeepBrokenFile(const QString& reason) const;
 

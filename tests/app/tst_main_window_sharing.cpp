@@ -5,6 +5,7 @@
 #include "app/TWEI_Form.h"
 #include "scores/WeiData.h"
 #include "sharing/TWeiChart_form.h"
+#include "support/FileSizeLimit.h"
 #include "util/ClickableLabel.h"
 
 #include <QAction>
@@ -19,9 +20,6 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <set>
 
 namespace {
@@ -55,28 +53,6 @@ private:
     QTimer timer_;
     QString offeredName_;
     QStringList filters_;
-};
-
-// Files may grow to `bytes` at most while it lives; a larger write fails
-// with EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 QByteArray ReadFile(const QString& path)

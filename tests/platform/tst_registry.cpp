@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -155,6 +156,21 @@ const std::u16string secondText(6000, u'b');
     }
 }
 
+// Child side of the simultaneous-open test: waits until the parent closes
+// the start pipe, so that every child opens the new store at the same moment,
+// then leaves with status 0 if the open worked and 1 (and the reason) if not.
+[[noreturn]] void openAfterStartSignal(int startPipe)
+{
+    char byte = 0;
+    if (read(startPipe, &byte, 1) != 0)
+        _exit(2);
+    Key key;
+    if (key.open(CurrentUser, u"Software", Access::ReadWrite, true))
+        _exit(0);
+    std::fprintf(stderr, "open failed: %s\n", qPrintable(qs(key.lastError())));
+    _exit(1);
+}
+
 // Builds CurrentUser\Top\Doomed and Top\Doomed\Child, each with the value
 // "v" and a subkey "Child", so that every key operation has something to work
 // on while they live.
@@ -211,6 +227,7 @@ private slots:
     void concurrentWritersLoseNothing_data();
     void concurrentWritersLoseNothing();
     void killedWriterLeavesConsistentStore();
+    void simultaneousFirstOpensSucceed();
 
     void placesDatabaseFile_data();
     void placesDatabaseFile();
@@ -790,6 +807,43 @@ void RegistryTest::killedWriterLeavesConsistentStore()
         if (victim.hasSubkey(u"Tree"))
             QVERIFY(victim.hasSubkey(u"Tree\\1\\2\\3"));
         VERIFY_KEY_CALL(victim.writeValue(u"after", Value::fromDWord(static_cast<std::uint32_t>(round))), victim);
+    }
+}
+
+// Several processes meet a store that does not exist yet: one of them sets it
+// up (file, log mode, tables) while the others open it. Every open must wait
+// for the setup instead of failing. A failure is a race, so the test repeats
+// it on a fresh store many times.
+void RegistryTest::simultaneousFirstOpensSucceed()
+{
+    constexpr int rounds = 150;
+    constexpr int openers = 4;
+    for (int round = 0; round < rounds; ++round) {
+        environment_->set("OMBREL_REGISTRY_DB",
+                          QFile::encodeName(folder_->filePath(QStringLiteral("new-%1.db").arg(round))));
+        int start[2];
+        QCOMPARE(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int opener = 0; opener < openers; ++opener) {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                close(start[1]);
+                openAfterStartSignal(start[0]);
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);  // every child starts now
+        int failures = 0;
+        for (const pid_t child : children) {
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                ++failures;
+        }
+        QVERIFY2(failures == 0,
+                 qPrintable(QStringLiteral("round %1: %2 of %3 opens failed").arg(round).arg(failures).arg(openers)));
     }
 }
 

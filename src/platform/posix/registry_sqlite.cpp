@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -52,12 +53,16 @@ constexpr char16_t createNeedsWriteMessage[] = u"Access denied: creating keys ne
 // Long enough to ride out another process's write transaction, short enough
 // that a wedged store is reported rather than hanging the program.
 constexpr int busyTimeoutMilliseconds = 10000;
+// The pause before setting up a new connection again after a lock conflict.
+constexpr std::uint32_t setupRetryPauseMilliseconds = 5;
 constexpr int schemaVersion = 1;
 
 // Thrown inside this file only, and turned into the Key's lastError() at the
-// edge of every public function.
+// edge of every public function. `code` is SQLite's primary result code when
+// the store gave the failure, else 0.
 struct Failure {
     std::u16string message;
+    int code = 0;
 };
 
 [[noreturn]] void fail(std::u16string message)
@@ -67,7 +72,7 @@ struct Failure {
 
 [[noreturn]] void failWithStoreError(sqlite3* db)
 {
-    fail(fromUtf8(sqlite3_errmsg(db)));
+    throw Failure{fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db) & 0xff};
 }
 
 // ---------------------------------------------------------------------------
@@ -284,9 +289,10 @@ void ensureSchema(sqlite3* db)
     transaction.commit();
 }
 
-void configure(sqlite3* db)
+// Every step may be repeated: each one leaves the store as it found it when
+// it fails, and does nothing when another connection has done it already.
+void setUp(sqlite3* db)
 {
-    sqlite3_busy_timeout(db, busyTimeoutMilliseconds);
     // The log mode is kept in the file; asking again when it is set costs
     // nothing. NORMAL syncing in that mode survives a killed process intact;
     // only a power cut may lose the last changes, never consistency.
@@ -294,6 +300,32 @@ void configure(sqlite3* db)
     execute(db, "PRAGMA synchronous = NORMAL");
     execute(db, "PRAGMA foreign_keys = ON");
     ensureSchema(db);
+}
+
+bool isLockConflict(const Failure& failure)
+{
+    return failure.code == SQLITE_BUSY || failure.code == SQLITE_LOCKED;
+}
+
+// Sets up a new connection. While another process creates the same store,
+// SQLite reports some lock conflicts at once instead of waiting in the busy
+// handler (switching a new file to the write-ahead log, a read that would
+// have to become a write), so the setup is tried again after a short pause
+// until the busy timeout has passed, like every other access.
+void configure(sqlite3* db)
+{
+    sqlite3_busy_timeout(db, busyTimeoutMilliseconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMilliseconds);
+    for (;;) {
+        try {
+            setUp(db);
+            return;
+        } catch (const Failure& failure) {
+            if (!isLockConflict(failure) || std::chrono::steady_clock::now() >= deadline)
+                throw;
+        }
+        sleepMilliseconds(setupRetryPauseMilliseconds);
+    }
 }
 
 // One connection, shared by a key opened with open() and every key opened
