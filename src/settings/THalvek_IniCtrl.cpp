@@ -632,7 +632,8 @@ void THalvek_IniCtrl::WriteObject(const QString& section, const QObject* aValue)
 int THalvek_IniCtrl::ReadBinaryStream(const QString& section, const QString& ident, std::unique_ptr<QBuffer>& stream)
 {
     IniFileService ini(GetIniName());
-    const QByteArray bytes = typedtext::HexToBytes(ini.ReadString(GetSectionName(section), ident, QString()));
+    // Hex text of our own: read whole, as a cut would lose the data's end.
+    const QByteArray bytes = typedtext::HexToBytes(ini.ReadWholeString(GetSectionName(section), ident, QString()));
     stream = std::make_unique<QBuffer>();
     stream->setData(bytes);
     stream->open(QIODevice::ReadWrite);

@@ -427,6 +427,16 @@ private slots:
         QCOMPARE(int(buffer[0]), 1);
         QCOMPARE(int(buffer[1]), 2);
         QCOMPARE(int(buffer[2]), 0xEE);
+
+        // Data whose hex text is longer than a plain read returns comes back
+        // whole, not cut at half of it.
+        QByteArray large(5000, Qt::Uninitialized);
+        for (qsizetype i = 0; i < large.size(); ++i)
+            large[i] = static_cast<char>(i * 7);
+        ini.WriteBinary(QStringLiteral("Bin"), QStringLiteral("Large"),
+                        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(large.constData()), 5000));
+        QCOMPARE(ini.ReadBinaryStream(QStringLiteral("Bin"), QStringLiteral("Large"), stream), 5000);
+        QCOMPARE(stream->data(), large);
     }
 
 private:
