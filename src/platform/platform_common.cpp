@@ -61,13 +61,13 @@ VersionRecord parseSimulatedVersion(const std::string& text)
             return {};
     }
 
-    // Whatever follows the numbers must be set off by a blank: it is the
-    // service-pack text, held to the size of the system's own field.
+    // Whatever follows the numbers must be set off by one blank: the rest is
+    // the service-pack text as the system gives it, held to the size of its
+    // own field. Its blanks are part of it: Windows 98 SE reports " A ".
     if (pos < view.size()) {
         if (view[pos] != ' ')
             return {};
-        while (pos < view.size() && view[pos] == ' ')
-            ++pos;
+        ++pos;
         record.csdVersion = fromUtf8(text.substr(pos));
         if (record.csdVersion.size() > maxCsdVersionLength)
             record.csdVersion.resize(maxCsdVersionLength);

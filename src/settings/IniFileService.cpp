@@ -6,6 +6,7 @@
 #include "settings/SettingsErrors.h"
 #include "util/AtomicFile.h"
 #include "util/FileUpdateLock.h"
+#include "util/ReadOnlyFile.h"
 #include "util/SystemError.h"
 
 #include <QDir>
@@ -44,15 +45,6 @@ QString ResolveFileName(const QString& fileName)
                 QString::fromStdU16String(platform::withTrailingDelimiter(windowsFolder)) + fileName);
     }
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-}
-
-// A file without any write permission counts as read-only even for the
-// superuser, as a file with the read-only attribute does on Windows.
-bool IsReadOnlyFile(const QString& path)
-{
-    const QFileInfo info(path);
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.exists() && info.isFile() && !(info.permissions() & anyWrite);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "util/AtomicFile.h"
 #include "util/DiagnosticLog.h"
 #include "util/FileUpdateLock.h"
+#include "util/ReadOnlyFile.h"
 #include "util/SystemError.h"
 
 #include <QDateTime>
@@ -73,10 +74,9 @@ XmlSettingsFile::XmlSettingsFile(const QString& filePath) : filePath_(filePath) 
 QString XmlSettingsFile::ReadString(const QString& keyPath, const QString& defaultValue) const
 {
     const QDomElement element = FindElement(Load(), KeyParts(keyPath));
-    if (element.isNull())
-        return defaultValue;
-    const QString text = element.text();
-    return text.isEmpty() ? defaultValue : text;
+    // An element that is there gives its text, even an empty one: a saved
+    // empty value is a value.
+    return element.isNull() ? defaultValue : element.text();
 }
 
 bool XmlSettingsFile::ParseBoolean(const QString& text, bool* ok)
@@ -117,6 +117,10 @@ bool XmlSettingsFile::ChangeLocked(const QString& keyPath, const QString& value)
     const QFileInfo info(filePath_);
     if (info.exists() && !info.isReadable()) {
         WriteLog(QStringLiteral("Err - Cannot read the settings file %1; %2 not saved.").arg(filePath_, keyPath));
+        return false;
+    }
+    if (IsReadOnlyFile(filePath_)) {
+        WriteLog(QStringLiteral("Err - The settings file %1 is read-only; %2 not saved.").arg(filePath_, keyPath));
         return false;
     }
     QDomDocument document = Load();

@@ -22,8 +22,8 @@ public:
 
     QString FilePath() const { return filePath_; }
 
-    // The value of a key, or `defaultValue` when the file, the element or its
-    // text is missing.
+    // The value of a key, or `defaultValue` when the file or the element is
+    // missing; an element without text gives the empty text.
     QString ReadString(const QString& keyPath, const QString& defaultValue) const;
 
     // TRUE/YES/Y and FALSE/NO/N in any case; anything else gives the default.

@@ -1,6 +1,7 @@
 #include "util/DiagnosticLog.h"
 
 #include "util/AppPaths.h"
+#include "util/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -26,6 +27,23 @@ void AppendLine(const QString& path, const QByteArray& line)
 }
 
 }  // namespace
+
+QString EscapeControlCharacters(const QString& message)
+{
+    QString escaped;
+    escaped.reserve(message.size());
+    for (const QChar c : message) {
+        if (c == u'\r')
+            escaped += QStringLiteral("\\r");
+        else if (c == u'\n')
+            escaped += QStringLiteral("\\n");
+        else if (c.unicode() < 0x20 && c != u'\t')
+            escaped += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
 
 bool LogEnabled()
 {
@@ -69,11 +87,14 @@ void WriteLog(const QString& message)
     if (!logEnabled)
         return;
     try {
-        const QString text = FormatLogStamp(QTime::currentTime()) + QStringLiteral(": ") + message
-                             + QStringLiteral("\r\n");
+        const QString text = FormatLogStamp(QTime::currentTime()) + QStringLiteral(": ")
+                             + EscapeControlCharacters(message) + QStringLiteral("\r\n");
         QStringEncoder toAnsi(QStringConverter::System);
         const QByteArray line = toAnsi.encode(text);
         const QString path = LogFilePath();
+        // A log the user marked read-only is kept as it is.
+        if (IsReadOnlyFile(path))
+            return;
         if (logFirstWrite) {
             logFirstWrite = false;
             QFile file(path);

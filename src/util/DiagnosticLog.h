@@ -24,6 +24,11 @@ QString LogFilePath();
 // second, three-digit milliseconds, e.g. "9:05:03.007".
 QString FormatLogStamp(const QTime& time);
 
+// The message with its line breaks and other control characters (all but the
+// tab) written as "\r", "\n" and "\xHH", so that no text a message carries,
+// such as a file name, can start a line of its own.
+QString EscapeControlCharacters(const QString& message);
+
 // Tests start a new "run": the next enabled line empties the log again.
 void ResetForTesting();
 
@@ -31,5 +36,6 @@ void ResetForTesting();
 
 // Writes one line "stamp: message" when the log switch is on. Each call opens
 // and closes the file, so the log is complete up to the last line even if the
-// process dies. A file that cannot be written is skipped silently.
+// process dies. A file that cannot be written, or that is marked read-only,
+// is skipped silently.
 void WriteLog(const QString& message);

@@ -63,6 +63,7 @@ private slots:
         QTest::newRow("other case") << "tESTISH" << "Testish" << "T-Label3";
         QTest::newRow("dots in the name") << "Multi.dot.name" << "Multi.dot.name" << "Multi headline";
         QTest::newRow("two letters select English") << "de" << "English" << english;
+        QTest::newRow("an empty value selects English and is applied as it is") << "" << "English" << english;
         QTest::newRow("no such file") << "Klingon" << "" << english;
     }
 

@@ -164,8 +164,10 @@ void PlatformCommonTest::parseSimulatedVersion_data()
     QTest::newRow("platform and letter") << QByteArray("4.10.2222.1 A") << true << 4u << 10u << 2222u << 1u
                                          << QStringLiteral("A");
     QTest::newRow("platform only") << QByteArray("5.1.2600.2") << true << 5u << 1u << 2600u << 2u << QString();
-    QTest::newRow("extra blanks before text") << QByteArray("6.0.6002   SP2") << true << 6u << 0u << 6002u << 2u
-                                              << QStringLiteral("SP2");
+    QTest::newRow("blanks after the separating one belong to the text")
+        << QByteArray("6.0.6002   SP2") << true << 6u << 0u << 6002u << 2u << QStringLiteral("  SP2");
+    QTest::newRow("98 SE as the system reports it") << QByteArray("4.10.2222.1  A ") << true << 4u << 10u << 2222u << 1u
+                                                    << QStringLiteral(" A ");
     QTest::newRow("non-ascii text") << QByteArray("6.1.7601 Dienst\xC3\xA4") << true << 6u << 1u << 7601u << 2u
                                     << QStringLiteral("Dienstä");
     QTest::newRow("largest numbers") << QByteArray("4294967295.0.4294967295") << true << 4294967295u << 0u

@@ -80,20 +80,25 @@ private slots:
         QCOMPARE(settings.ReadBoolean(QStringLiteral("Settings\\LogFile"), defaultValue), expected);
     }
 
-    void missingElementOrTextGivesDefault_data()
+    void missingElementGivesDefaultAndEmptyElementItsEmptyText_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("no Settings element") << QByteArray("<Configuration/>");
-        QTest::newRow("no Language element") << QByteArray("<Configuration><Settings/></Configuration>");
-        QTest::newRow("empty Language element") << QByteArray("<Configuration><Settings><Language/></Settings></Configuration>");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no Settings element") << QByteArray("<Configuration/>") << "English";
+        QTest::newRow("no Language element") << QByteArray("<Configuration><Settings/></Configuration>") << "English";
+        QTest::newRow("empty Language element")
+            << QByteArray("<Configuration><Settings><Language/></Settings></Configuration>") << "";
+        QTest::newRow("Language element with an empty text")
+            << QByteArray("<Configuration><Settings><Language></Language></Settings></Configuration>") << "";
     }
 
-    void missingElementOrTextGivesDefault()
+    void missingElementGivesDefaultAndEmptyElementItsEmptyText()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
         WriteRaw(content);
         const XmlSettingsFile settings(SettingsPath());
-        QCOMPARE(settings.ReadString(QStringLiteral("Settings\\Language"), QStringLiteral("English")), QStringLiteral("English"));
+        QCOMPARE(settings.ReadString(QStringLiteral("Settings\\Language"), QStringLiteral("English")), expected);
     }
 
     void brokenFileIsKeptAsideAndDefaultsUsed_data()
@@ -130,6 +135,23 @@ private slots:
         XmlSettingsFile settings(SettingsPath());
         QVERIFY(!settings.WriteBoolean(QStringLiteral("Settings\\LogFile"), true));
         QVERIFY(QFileInfo(SettingsPath()).isDir());
+    }
+
+    void readOnlyFileIsNotWritten()
+    {
+        // Marked read-only by the user: kept even where the system would let
+        // the write through (the superuser may write any file).
+        const QByteArray before("<?xml version=\"1.0\"?><Configuration><Settings><LogFile>FALSE</LogFile></Settings>"
+                                "</Configuration>");
+        WriteRaw(before);
+        QVERIFY(QFile::setPermissions(SettingsPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        XmlSettingsFile settings(SettingsPath());
+        const bool written = settings.WriteBoolean(QStringLiteral("Settings\\LogFile"), true);
+        QVERIFY(QFile::setPermissions(SettingsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(!written);
+        QFile file(SettingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void textValuesRoundTrip_data()

@@ -83,6 +83,40 @@ private slots:
         QVERIFY(ReadFile(LogPath()).endsWith(": " + message.toUtf8() + "\r\n"));
     }
 
+    void readOnlyLogIsKeptAsItIs()
+    {
+        // Marked read-only by the user: kept even where the system would let
+        // the write through (the superuser may write any file).
+        WriteFile(LogPath(), "kept log\r\n");
+        QVERIFY(QFile::setPermissions(LogPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        WriteLog(QStringLiteral("Inf - first"));
+        WriteLog(QStringLiteral("Inf - second"));
+        QVERIFY(QFile::setPermissions(LogPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(ReadFile(LogPath()), QByteArray("kept log\r\n"));
+    }
+
+    void controlCharactersInAMessageCannotStartALine_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("forged line") << QStringLiteral("Inf - WEI data: a\r\n9:00:00.000: Err - forged.xml")
+                                     << QByteArray("Inf - WEI data: a\\r\\n9:00:00.000: Err - forged.xml");
+        QTest::newRow("lone LF") << QStringLiteral("x\ny") << QByteArray("x\\ny");
+        QTest::newRow("other control characters") << QStringLiteral("a\x1b[2Jb\x7f" "c")
+                                                  << QByteArray("a\\x1b[2Jb\x7f" "c");
+        QTest::newRow("tab kept") << QStringLiteral("a\tb") << QByteArray("a\tb");
+    }
+
+    void controlCharactersInAMessageCannotStartALine()
+    {
+        QFETCH(QString, message);
+        QFETCH(QByteArray, written);
+        WriteLog(message);
+        const QByteArray content = ReadFile(LogPath());
+        QCOMPARE(content.count('\n'), 1);
+        QVERIFY2(content.endsWith(": " + written + "\r\n"), content.constData());
+    }
+
 private:
     QString LogPath() const { return folder_->path() + QLatin1Char('/') + diagnosticlog::FileName; }
 
