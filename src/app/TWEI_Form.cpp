@@ -5,6 +5,7 @@
 #include "util/DiagnosticLog.h"
 #include "util/MessageBox.h"
 #include "util/ProductInfo.h"
+#include "util/ProgramArguments.h"
 #include "util/WidgetColours.h"
 #include "util/WinVersion.h"
 
@@ -169,7 +170,7 @@ void TWEI_Form::FormShow()
         return;
     SetBackground(Label1, QColor(255, 255, 183));
     SetButtonShield(Button1, true);
-    if (IsRunRequested(QCoreApplication::arguments()))
+    if (IsRunRequested(ProgramArguments()))
         Timer1->start();
 }
 

@@ -2,6 +2,7 @@
 // and the message loop.
 #include "app/TWEI_Form.h"
 #include "util/ProductInfo.h"
+#include "util/ProgramArguments.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
 {
     // The browser engine shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RememberProgramArguments(argc, argv);  // before QApplication takes its own options out
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Ombrel"));
     QCoreApplication::setApplicationName(QStringLiteral("OmbrelWEI"));
