@@ -6,6 +6,7 @@
 #include "util/MessageBox.h"
 #include "util/ProductInfo.h"
 #include "util/ProgramArguments.h"
+#include "util/ScreenCentring.h"
 #include "util/WidgetColours.h"
 #include "util/WinVersion.h"
 
@@ -64,6 +65,7 @@ TWEI_Form::TWEI_Form(QWidget* parent) : QWidget(parent)
     connect(lang_combo, &QComboBox::activated, this, &TWEI_Form::lang_comboChange);
     connect(WEI_stats, &QWebEngineView::loadFinished, this, &TWEI_Form::WEI_statsNavigateComplete2);
     qApp->installEventFilter(this);
+    CentreOnScreenWhenShown(this);
     FormCreate();
 }
 

@@ -6,7 +6,9 @@
 #include "util/DesignComponent.h"
 #include "util/DesignFont.h"
 #include "util/DiagnosticLog.h"
+#include "util/FrameMarginsWatch.h"
 #include "util/PumpingWait.h"
+#include "util/ScreenCentring.h"
 #include "util/WidgetColours.h"
 #include "util/WinVersion.h"
 
@@ -25,7 +27,8 @@ namespace {
 const QString Calibri = QStringLiteral("Calibri");
 
 // Title bar and frame of the dialog at design: outer 503 around a 464-pixel
-// client area.
+// client area. Stands in for the real frame until the window system has
+// drawn one.
 constexpr int DesignFrameHeight = 503 - 464;
 
 QPushButton* CreateButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption)
@@ -102,6 +105,10 @@ void TWEI_progress::BuildDesign()
 
     JvCreateProcess1 = new ProcessRunner(this);
     JvCreateProcess1->setObjectName(QStringLiteral("JvCreateProcess1"));
+    CentreOnScreenWhenShown(this);
+    // The window manager's frame arrives after the dialog is mapped; the
+    // outer height is then kept with the real frame.
+    connect(new FrameMarginsWatch(this), &FrameMarginsWatch::MarginsChanged, this, &TWEI_progress::ApplyOuterHeight);
 }
 
 void TWEI_progress::FormCreate()
@@ -112,7 +119,22 @@ void TWEI_progress::FormCreate()
 
 void TWEI_progress::SetOuterHeight(int height)
 {
-    setFixedHeight(height - DesignFrameHeight);
+    outerHeight_ = height;
+    ApplyOuterHeight();
+}
+
+// The height of the title bar and frame: what the window system reports once
+// the dialog is on the screen (nothing where no window manager draws one),
+// the design's before.
+int TWEI_progress::FrameHeight() const
+{
+    return isVisible() ? frameGeometry().height() - geometry().height() : DesignFrameHeight;
+}
+
+void TWEI_progress::ApplyOuterHeight()
+{
+    if (outerHeight_ > 0 && height() != outerHeight_ - FrameHeight())
+        setFixedHeight(outerHeight_ - FrameHeight());
 }
 
 void TWEI_progress::showEvent(QShowEvent* event)
@@ -123,6 +145,8 @@ void TWEI_progress::showEvent(QShowEvent* event)
         memo1->clear();
     }
 }
+
+
 
 void TWEI_progress::RunWINSAT()
 {

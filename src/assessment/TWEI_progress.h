@@ -70,11 +70,14 @@ private:
     void ShowFullStillBar();
     // The dialog's outer height, title bar and frame included.
     void SetOuterHeight(int height);
+    int FrameHeight() const;
+    void ApplyOuterHeight();
 
     Translator translate_;
     QWidget* ratingButton_;
     bool detailsShown_ = false;
     bool closing_ = false;
+    int outerHeight_ = 0;  // 0 until SetOuterHeight
 };
 
 // The progress dialog while an assessment runs, else null.

@@ -152,14 +152,16 @@ private slots:
 
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.height(), TWEI_progress::FoldedHeight - 39);
+        // Outer heights, frame included, whatever frame the window system
+        // draws (none on this test's screen).
+        QCOMPARE(dialog.frameGeometry().height(), TWEI_progress::FoldedHeight);
         QVERIFY(dialog.memo1->toPlainText().isEmpty());
         dialog.Button2->click();
-        QCOMPARE(dialog.height(), TWEI_progress::UnfoldedHeight - 39);
+        QCOMPARE(dialog.frameGeometry().height(), TWEI_progress::UnfoldedHeight);
         QCOMPARE(dialog.Button2->text(), QStringLiteral("T:Fewer details"));
         QVERIFY(dialog.DetailsShown());
         dialog.Button2->click();
-        QCOMPARE(dialog.height(), TWEI_progress::FoldedHeight - 39);
+        QCOMPARE(dialog.frameGeometry().height(), TWEI_progress::FoldedHeight);
         QCOMPARE(dialog.Button2->text(), QStringLiteral("T:More details"));
         QCOMPARE(dialog.width(), 436);
     }
