@@ -145,6 +145,8 @@ private:
     void BuildLanguageReader();
     void BuildShareMenu();
     void LoadPictures();
+    // Gives the controls without a caption a screen-reader name.
+    void NameCaptionlessControls();
     // Keeps the panels aligned to the bottom: the promotion strip at the very
     // bottom when shown, the bottom panel above it.
     void LayoutBottomPanels();

@@ -6,6 +6,7 @@
 #include "util/DiagnosticLog.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,12 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
+// The name a screen reader reads for a control.
+static QString ScreenReaderName(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -134,11 +141,16 @@ private slots:
     void actionableControlsHaveAccessibleNames()
     {
         TWEI_Form window;
+        // The promotion strip gives its label a caption before it shows.
+        window.promo_label->setText(QStringLiteral("A promotion"));
         const QList<QWidget*> controls = {window.Label8, window.Label11, window.Label24, window.Label5, window.Button1,
                                           window.Button3, window.lang_combo, window.rkGlassButton1, window.promo_label};
         for (QWidget* control : controls)
-            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
-        QCOMPARE(window.rkGlassButton1->accessibleName(), QStringLiteral("Show WEI score chart"));
+            QVERIFY2(!ScreenReaderName(control).isEmpty(), qPrintable(control->objectName()));
+        QCOMPARE(ScreenReaderName(window.rkGlassButton1), QStringLiteral("Show WEI score chart"));
+        QCOMPARE(ScreenReaderName(window.promo_label), QStringLiteral("A promotion"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.promo_label)->text(QAccessible::Description),
+                 QStringLiteral("Click here for more details"));
     }
 
     void timersMenuAndPictures()
