@@ -36,6 +36,13 @@ const QString DebugEnabledMessage = QStringLiteral(
     "the error.\rAfter that send us by email the \"OmbrelWEI.log\" file that was created in the folder of "
     "Ombrel Win Experience Index.");
 
+// The events of one key press: its shortcut override, the press, the release.
+bool IsKeyEvent(const QEvent* event)
+{
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+           || event->type() == QEvent::ShortcutOverride;
+}
+
 }  // namespace
 
 // The pictures live in a static library; their resource must be registered
@@ -198,34 +205,47 @@ bool TWEI_Form::eventFilter(QObject* watched, QEvent* event)
         LayoutBottomPanels();
         return false;
     }
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
-        PreviewKeyPress(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+    if (IsKeyEvent(event) && watched->isWidgetType())
+        PreviewKeyPress(static_cast<QWidget*>(watched), event);
     return QWidget::eventFilter(watched, event);
 }
 
-// Key preview: the window sees each key press once, when it first reaches a
-// control of this window, before that control handles it. The press is not
-// consumed. A press that a control leaves unhandled travels on to its parents
-// as the same event; those deliveries are recognised and skipped.
-void TWEI_Form::PreviewKeyPress(QWidget* receiver, QKeyEvent* event)
+// Key preview: the window sees each key press once, at its first receiver in
+// this window, before that control handles it. The press is not consumed.
+// A press that a control leaves unhandled travels on to the control's parents
+// as the same event object, one delivery after another, before any other key
+// event reaches the window; those deliveries are skipped. Any other key event
+// for the window ends the journey: every press is preceded by its own
+// shortcut override and followed by its release. So a later press that
+// reuses the same event address is previewed like any new press.
+void TWEI_Form::PreviewKeyPress(QWidget* receiver, QEvent* event)
 {
     if (receiver->window() != this)
         return;
-    const bool travellingToParent =
-        event == previewedKeyPress_ && previewedReceiver_ && receiver != previewedReceiver_
-        && receiver->isAncestorOf(previewedReceiver_);
-    if (travellingToParent)
+    const bool travellingToParent = event == travellingKeyPress_ && travellingReceiver_
+                                    && receiver->isAncestorOf(travellingReceiver_);
+    if (travellingToParent) {
+        travellingReceiver_ = receiver;
         return;
-    previewedKeyPress_ = event;
-    previewedReceiver_ = receiver;
-    FormKeyDown(event->key(), event->modifiers());
+    }
+    travellingKeyPress_ = nullptr;
+    if (event->type() != QEvent::KeyPress)
+        return;
+    travellingKeyPress_ = event;
+    travellingReceiver_ = receiver;
+    const auto* press = static_cast<QKeyEvent*>(event);
+    FormKeyDown(press->key(), press->modifiers());
 }
 
 void TWEI_Form::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_D && modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::AltModifier)) {
-        inifile_.WriteBoolean(LogFileKey, true);
-        messagebox::ShowMessage(DebugEnabledMessage, this);
+        // A settings file that cannot be written is reported with the reason,
+        // as nothing is switched on.
+        if (inifile_.WriteBoolean(LogFileKey, true))
+            messagebox::ShowMessage(DebugEnabledMessage, this);
+        else
+            messagebox::ShowError(inifile_.ErrorString(), this);
     }
 }
 

@@ -21,7 +21,6 @@ class QAbstractButton;
 class QAction;
 class QComboBox;
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -146,6 +145,8 @@ private:
     void BuildLanguageReader();
     void BuildShareMenu();
     void LoadPictures();
+    // Gives the controls without a caption a screen-reader name.
+    void NameCaptionlessControls();
     // Keeps the panels aligned to the bottom: the promotion strip at the very
     // bottom when shown, the bottom panel above it.
     void LayoutBottomPanels();
@@ -154,7 +155,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void PreviewKeyPress(QWidget* receiver, QKeyEvent* event);
+    void PreviewKeyPress(QWidget* receiver, QEvent* event);
 
     // Show step parts.
     void FillLanguageList();
@@ -196,7 +197,8 @@ private:
     // Loads the score sheet into WEI_stats; replaced for each score page.
     std::shared_ptr<TWebBrowserWrapper> fWBW;
     bool shown_ = false;
-    // The key press last previewed and the control it was first delivered to.
-    const QEvent* previewedKeyPress_ = nullptr;
-    QPointer<QWidget> previewedReceiver_;
+    // The key press on its way from its first receiver up to the window, and
+    // the control it last reached; null once other input has come.
+    const QEvent* travellingKeyPress_ = nullptr;
+    QPointer<QWidget> travellingReceiver_;
 };

@@ -41,7 +41,6 @@ ClickableLabel* CreateLinkLabel(QWidget* parent, const char* name, const QRect& 
     auto* label = CreateComponent<ClickableLabel>(parent, name, geometry);
     label->setFont(DesignFont(Tahoma, 11));
     label->setText(caption);
-    label->setAccessibleName(caption);
     SetTextColour(label, QColor(0, 0, 160));
     return label;
 }
@@ -50,7 +49,6 @@ QPushButton* CreateButton(QWidget* parent, const char* name, const QRect& geomet
 {
     auto* button = CreateComponent<QPushButton>(parent, name, geometry);
     button->setText(caption);
-    button->setAccessibleName(caption);
     return button;
 }
 
@@ -96,6 +94,7 @@ void TWEI_Form::BuildDesign()
     BuildTimers();
     BuildLanguageReader();
     BuildShareMenu();
+    NameCaptionlessControls();
     LayoutBottomPanels();
 }
 
@@ -157,7 +156,6 @@ void TWEI_Form::BuildScoreSheet()
     WEI_stats->setPage(new ScoreSheetPage(WEI_stats));
     WEI_stats->setAcceptDrops(false);
     WEI_stats->setFocusPolicy(Qt::NoFocus);
-    WEI_stats->setAccessibleName(QStringLiteral("Windows Experience Index scores"));
     WEI_stats->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
@@ -183,7 +181,6 @@ void TWEI_Form::BuildPromoStrip()
     promo_label->setFont(DesignFont(Tahoma, 13, true));
     SetTextColour(promo_label, Qt::white);
     promo_label->setToolTip(QStringLiteral("Click here for more details"));
-    promo_label->setAccessibleName(QStringLiteral("Click here for more details"));
 }
 
 void TWEI_Form::BuildBottomPanel()
@@ -212,7 +209,6 @@ void TWEI_Form::BuildLanguageList()
     lang_combo = CreateComponent<QComboBox>(this, "lang_combo", QRect(16, 176, 97, 21));
     lang_combo->setFont(DesignFont(Tahoma, 11));
     lang_combo->setToolTip(QStringLiteral("Select your language"));
-    lang_combo->setAccessibleName(QStringLiteral("Select your language"));
     lang_combo->addItem(QStringLiteral("English"));
 }
 
@@ -222,7 +218,6 @@ void TWEI_Form::BuildChartButton()
     rkGlassButton1->setIcon(ImageList2.value(0));
     rkGlassButton1->setIconSize(QSize(32, 32));
     rkGlassButton1->setToolTip(QStringLiteral("Show WEI score chart"));
-    rkGlassButton1->setAccessibleName(QStringLiteral("Show WEI score chart"));
     rkGlassButton1->setCursor(Qt::PointingHandCursor);
     rkGlassButton1->setStyleSheet(QStringLiteral(
         "QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:0.5 #f7f7f7,"

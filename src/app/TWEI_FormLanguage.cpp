@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QToolButton>
+#include <QWebEngineView>
 
 QString CurrentLanguage;
 
@@ -24,14 +26,6 @@ QString ScaleSentence(const char* highest)
 {
     return QStringLiteral("The Windows Experience Index assesses key system components on a scale of 1.0 to ")
            + QLatin1String(highest) + QLatin1Char('.');
-}
-
-// Sets a caption and keeps a screen reader's name in step with it.
-void SetCaption(QObject* component, const QByteArray& property, const QString& oldCaption, const QString& caption)
-{
-    component->setProperty(property.constData(), caption);
-    if (auto* widget = qobject_cast<QWidget*>(component); widget && widget->accessibleName() == oldCaption)
-        widget->setAccessibleName(caption);
 }
 
 // Remembers the reader's file name and restores it on the way out.
@@ -85,14 +79,16 @@ bool TWEI_Form::LoadLanguage(QWidget* soft_form, const QString& section, const Q
                         continue;
                     const QString translated = Lang_ini->ReadString(section, component->objectName(), QString());
                     if (!translated.isEmpty())
-                        SetCaption(component, *property, caption, translated);
+                        component->setProperty(property->constData(), translated);
                 }
             } catch (...) {
                 // A failing component ends the loop; the file name is restored.
             }
         }
-        if (soft_form == this)
+        if (soft_form == this) {
             FitAutoSizeLabels();
+            NameCaptionlessControls();
+        }
         WriteLog(QStringLiteral("Inf - Done."));
     } catch (...) {
         WriteLog(QStringLiteral("Err - LoadLanguage failed."));
@@ -109,6 +105,17 @@ QString TWEI_Form::Translate(const QString& s)
         WriteLog(QStringLiteral("Err - Translate failed."));
         return s;
     }
+}
+
+// A control with a caption is named by it: Qt gives a screen reader the
+// caption (without its '&' marker) as long as no name is set, and follows each
+// change. The controls that show no caption are named here, in the language
+// in use.
+void TWEI_Form::NameCaptionlessControls()
+{
+    rkGlassButton1->setAccessibleName(Translate(QStringLiteral("Show WEI score chart")));
+    lang_combo->setAccessibleName(Translate(QStringLiteral("Select your language")));
+    WEI_stats->setAccessibleName(Translate(QStringLiteral("Windows Experience Index scores")));
 }
 
 void TWEI_Form::ApplyOsTexts()

@@ -36,15 +36,15 @@ QPushButton* CreateButton(QWidget* parent, const char* name, const QRect& geomet
     auto* button = CreateComponent<QPushButton>(parent, name, geometry);
     button->setFont(DesignFont(Calibri, 13));
     button->setText(caption);
-    button->setAccessibleName(caption);
     button->setAutoDefault(false);
     return button;
 }
 
+// Qt names a button by its caption for a screen reader and follows each
+// change, as long as no name is set.
 void SetCaption(QPushButton* button, const QString& caption)
 {
     button->setText(caption);
-    button->setAccessibleName(caption);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void TWEI_progress::BuildDesign()
     Label2->setFont(DesignFont(Calibri, 13));
     Label2->setText(QStringLiteral("This might take a few minutes. Your screen might flash during the rating."));
     ProgressBar1 = CreateComponent<MarqueeProgressBar>(Panel1, "ProgressBar1", QRect(23, 32, 390, 17));
-    ProgressBar1->setAccessibleName(QStringLiteral("Assessment progress"));
+    ProgressBar1->setAccessibleName(translate_(QStringLiteral("Assessment progress")));
 
     memo1 = CreateComponent<QPlainTextEdit>(this, "memo1", QRect(23, 176, 390, 273));
     memo1->setReadOnly(true);
@@ -93,7 +93,7 @@ void TWEI_progress::BuildDesign()
     memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo1->setMaximumBlockCount(MemoLineLimit);
-    memo1->setAccessibleName(QStringLiteral("Assessment output"));
+    memo1->setAccessibleName(translate_(QStringLiteral("Assessment output")));
 
     Button2 = CreateButton(this, "Button2", QRect(23, 128, 98, 25), QStringLiteral("More details"));
 
@@ -102,6 +102,8 @@ void TWEI_progress::BuildDesign()
     ProgressBar2->setValue(90);
     ProgressBar2->setTextVisible(false);
     ProgressBar2->setVisible(false);
+    // The full bar that stands in for ProgressBar1 at the end.
+    ProgressBar2->setAccessibleName(ProgressBar1->accessibleName());
 
     JvCreateProcess1 = new ProcessRunner(this);
     JvCreateProcess1->setObjectName(QStringLiteral("JvCreateProcess1"));

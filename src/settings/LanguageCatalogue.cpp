@@ -40,6 +40,12 @@ const QStringList& Messages()
         QStringLiteral("Close"),
         QStringLiteral("More details"),
         QStringLiteral("Fewer details"),
+        // What a screen reader calls the controls that show no caption.
+        QStringLiteral("Show WEI score chart"),
+        QStringLiteral("Select your language"),
+        QStringLiteral("Windows Experience Index scores"),
+        QStringLiteral("Assessment progress"),
+        QStringLiteral("Assessment output"),
     };
     return messages;
 }

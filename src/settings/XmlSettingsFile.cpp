@@ -100,12 +100,11 @@ bool XmlSettingsFile::ReadBoolean(const QString& keyPath, bool defaultValue) con
 
 bool XmlSettingsFile::WriteString(const QString& keyPath, const QString& value)
 {
+    errorString_.clear();
     FileUpdateLock lock(filePath_);
-    if (!lock.Acquire()) {
-        WriteLog(QStringLiteral("Err - Cannot write the settings file %1; %2 not saved: %3")
-                     .arg(filePath_, keyPath, lock.ErrorString()));
-        return false;
-    }
+    if (!lock.Acquire())
+        return Fail(QStringLiteral("Cannot write the settings file %1; %2 not saved: %3")
+                        .arg(filePath_, keyPath, lock.ErrorString()));
     RemoveLeftoverSaveFiles(filePath_);
     return ChangeLocked(keyPath, value);
 }
@@ -115,14 +114,10 @@ bool XmlSettingsFile::ChangeLocked(const QString& keyPath, const QString& value)
     // A file that exists but cannot be read is left alone: writing a fresh
     // document over it would lose every other setting.
     const QFileInfo info(filePath_);
-    if (info.exists() && !info.isReadable()) {
-        WriteLog(QStringLiteral("Err - Cannot read the settings file %1; %2 not saved.").arg(filePath_, keyPath));
-        return false;
-    }
-    if (IsReadOnlyFile(filePath_)) {
-        WriteLog(QStringLiteral("Err - The settings file %1 is read-only; %2 not saved.").arg(filePath_, keyPath));
-        return false;
-    }
+    if (info.exists() && !info.isReadable())
+        return Fail(QStringLiteral("Cannot read the settings file %1; %2 not saved.").arg(filePath_, keyPath));
+    if (IsReadOnlyFile(filePath_))
+        return Fail(QStringLiteral("The settings file %1 is read-only; %2 not saved.").arg(filePath_, keyPath));
     QDomDocument document = Load();
     QDomElement element = ProvideElement(document, KeyParts(keyPath));
     SetText(document, element, value);
@@ -163,9 +158,15 @@ bool XmlSettingsFile::Save(const QDomDocument& document) const
         WriteFileAtomically(filePath_, document.toByteArray(2));
         return true;
     } catch (const SystemError& failure) {
-        WriteLog(QStringLiteral("Err - Cannot write the settings file %1: %2").arg(filePath_, failure.message()));
-        return false;
+        return Fail(QStringLiteral("Cannot write the settings file %1: %2").arg(filePath_, failure.message()));
     }
+}
+
+bool XmlSettingsFile::Fail(const QString& reason) const
+{
+    errorString_ = reason;
+    WriteLog(QStringLiteral("Err - ") + reason);
+    return false;
 }
 
 void XmlSettingsFile::KeepBrokenFile(const QString& reason) const

@@ -31,8 +31,11 @@ public:
 
     // Writes the value and saves the file at once. Returns false (and logs the
     // reason) when the file cannot be saved or its lock cannot be had; the
-    // file is then left as it was.
+    // file is then left as it was, and ErrorString() tells why.
     bool WriteString(const QString& keyPath, const QString& value);
+
+    // Why the last write failed; empty after a write that succeeded.
+    QString ErrorString() const { return errorString_; }
 
     // Writes "TRUE" or "FALSE".
     bool WriteBoolean(const QString& keyPath, bool value);
@@ -49,5 +52,9 @@ private:
     bool Save(const QDomDocument& document) const;
     void KeepBrokenFile(const QString& reason) const;
 
+    // Records why a write failed and logs it.
+    bool Fail(const QString& reason) const;
+
     QString filePath_;
+    mutable QString errorString_;
 };

@@ -6,11 +6,14 @@
 #include "util/DiagnosticLog.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -22,6 +25,12 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
+// The name a screen reader reads for a control.
+static QString ScreenReaderName(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -132,11 +141,16 @@ private slots:
     void actionableControlsHaveAccessibleNames()
     {
         TWEI_Form window;
+        // The promotion strip gives its label a caption before it shows.
+        window.promo_label->setText(QStringLiteral("A promotion"));
         const QList<QWidget*> controls = {window.Label8, window.Label11, window.Label24, window.Label5, window.Button1,
                                           window.Button3, window.lang_combo, window.rkGlassButton1, window.promo_label};
         for (QWidget* control : controls)
-            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
-        QCOMPARE(window.rkGlassButton1->accessibleName(), QStringLiteral("Show WEI score chart"));
+            QVERIFY2(!ScreenReaderName(control).isEmpty(), qPrintable(control->objectName()));
+        QCOMPARE(ScreenReaderName(window.rkGlassButton1), QStringLiteral("Show WEI score chart"));
+        QCOMPARE(ScreenReaderName(window.promo_label), QStringLiteral("A promotion"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.promo_label)->text(QAccessible::Description),
+                 QStringLiteral("Click here for more details"));
     }
 
     void timersMenuAndPictures()
@@ -342,6 +356,54 @@ private slots:
         QTest::keyClick(window.Button3, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
         QTest::qWait(50);
         QCOMPARE(boxes, 2);
+    }
+
+    // Presses that controls receive first (the buttons leave them to their
+    // parents, the language list keeps its own) must not hide a later press
+    // that goes to the window itself.
+    void ctrlAltDOnTheWindowAfterKeysOnControls_data()
+    {
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("close button") << QStringList{"Button3"};
+        QTest::newRow("language list") << QStringList{"lang_combo"};
+        QTest::newRow("several controls") << QStringList{"Button1", "lang_combo", "Button3", "rkGlassButton1"};
+    }
+
+    void ctrlAltDOnTheWindowAfterKeysOnControls()
+    {
+        QFETCH(QStringList, controls);
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MessageBoxCloser closer;
+        for (const QString& name : controls) {
+            auto* control = window.findChild<QWidget*>(name);
+            QVERIFY2(control, qPrintable(name));
+            QTest::keyClick(control, Qt::Key_A);
+        }
+        QVERIFY(closer.Texts().isEmpty());
+        QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(closer.Texts().size(), 1);
+        QVERIFY2(closer.Texts().first().contains(QStringLiteral("Debug option has been enabled")),
+                 qPrintable(closer.Texts().first()));
+    }
+
+    // A settings file that cannot be written: the box reports why instead of
+    // claiming that the option is on.
+    void ctrlAltDReportsASettingsFileThatCannotBeWritten()
+    {
+        const QString settings = folder_->filePath(QStringLiteral("OmbrelWEI.xml"));
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("OmbrelWEI.xml")));
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MessageBoxCloser closer;
+        QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(closer.Texts().size(), 1);
+        const QString shown = closer.Texts().first();
+        QVERIFY2(!shown.contains(QStringLiteral("Debug option has been enabled")), qPrintable(shown));
+        QVERIFY2(shown.contains(settings), qPrintable(shown));
+        QVERIFY(QFileInfo(settings).isDir());
     }
 
     void otherKeysDoNotSwitchTheLog_data()

@@ -6,6 +6,7 @@
 #include "util/ClickableLabel.h"
 #include "util/DiagnosticLog.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -115,7 +116,10 @@ private slots:
         QCOMPARE(window.Label3->text(), QStringLiteral("T-Label3"));
         QCOMPARE(window.promo_label->text(), QString());  // empty captions are never looked up
         QCOMPARE(window.Label5->text(), QStringLiteral("Share WEI Scores"));
-        QCOMPARE(window.Label5->accessibleName(), QStringLiteral("Share WEI Scores"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.Label5)->text(QAccessible::Name),
+                 QStringLiteral("Share WEI Scores"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.Label3)->text(QAccessible::Name),
+                 QStringLiteral("T-Label3"));
         window.LoadLanguage(&window, QStringLiteral("MainWindow"), QStringLiteral("Multi.dot.name"));
         QCOMPARE(window.Label3->text(), QStringLiteral("Multi headline"));
         QVERIFY(window.Label3->width() >= window.Label3->fontMetrics().horizontalAdvance(QStringLiteral("Multi headline")));

@@ -134,6 +134,8 @@ private slots:
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("OmbrelWEI.xml")));
         XmlSettingsFile settings(SettingsPath());
         QVERIFY(!settings.WriteBoolean(QStringLiteral("Settings\\LogFile"), true));
+        QVERIFY2(settings.ErrorString().startsWith(QStringLiteral("Cannot write the settings file ") + SettingsPath()),
+                 qPrintable(settings.ErrorString()));
         QVERIFY(QFileInfo(SettingsPath()).isDir());
     }
 
