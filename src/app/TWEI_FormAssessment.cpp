@@ -27,7 +27,7 @@ void TWEI_Form::Button1Click()
         return;
     }
     WriteLog(QStringLiteral("Err - Cannot start %1: %2").arg(program, reason));
-    messagebox::ShowMessage(
+    messagebox::ShowPlainMessage(
         Translate(QStringLiteral("There was an error. Admin rights are needed to re-run the assessments. Please try again.")),
         this);
 }

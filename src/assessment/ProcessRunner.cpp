@@ -2,7 +2,9 @@
 
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QThread>
 
 #ifdef Q_OS_WIN
 #ifndef WIN32_LEAN_AND_MEAN
@@ -51,11 +53,24 @@ QString SystemReason(const QString& errorString)
 #ifdef Q_OS_WIN
 // The assessment tool is a console program: it runs without a console window
 // of its own, and with the environment as UTF-16.
+// It starts suspended, so that it can join its process tree before it runs.
 void HideConsoleWindow(QProcess::CreateProcessArguments* arguments)
 {
-    arguments->flags |= CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT;
+    arguments->flags |= CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | platform::ProcessTree::creationFlags();
     arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
     arguments->startupInfo->wShowWindow = SW_HIDE;
+}
+#else
+// The child leads a process group of its own and dies with the program. The
+// death signal follows the thread that forks the child, so it is asked for
+// only when that is the main thread, which lasts as long as the program.
+void TieChildToProgram(QProcess* process)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool onMainThread = application && QThread::currentThread() == application->thread();
+    const std::int64_t programId = QCoreApplication::applicationPid();
+    process->setChildProcessModifier(
+        [programId, onMainThread] { platform::ProcessTree::prepareChild(programId, onMainThread); });
 }
 #endif
 
@@ -87,8 +102,12 @@ void ProcessRunner::Run()
 {
     if (running_)
         throw ProcessRunnerError(QStringLiteral("Process is already running"));
+    tree_.close();  // ends what an earlier run left running
     process_ = StartChild();  // the object of an earlier, ended child goes
     process_->setParent(this);  // so that it moves to another thread with the runner
+    // Without a tree the child is still stopped by its process id, but what it
+    // starts is not reached.
+    tree_.adopt(process_->processId());
     assembler_ = LineAssembler();
     childEnded_ = false;
     exitCode_ = 0;
@@ -104,6 +123,10 @@ bool ProcessRunner::IsRunning() const
 void ProcessRunner::CloseApplication()
 {
     RequireRun();
+    if (tree_.isOpen()) {
+        tree_.requestExit();
+        return;
+    }
     // Once the child has ended (its last output may still be on the way)
     // there is nothing left to ask, and its process id may be reused.
     if (process_->state() != QProcess::NotRunning)
@@ -114,7 +137,8 @@ void ProcessRunner::Terminate()
 {
     RequireRun();
     if (process_->state() != QProcess::NotRunning)
-        process_->kill();
+        process_->kill();  // first, so that the child's end reads as a kill
+    tree_.terminate();
 }
 
 std::unique_ptr<QProcess> ProcessRunner::StartChild() const
@@ -130,6 +154,9 @@ std::unique_ptr<QProcess> ProcessRunner::StartChild() const
 #endif
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+#ifndef Q_OS_WIN
+    TieChildToProgram(process.get());
+#endif
     process->start();
     if (!process->waitForStarted()) {
         throw ProcessRunnerError(
@@ -200,15 +227,16 @@ void ProcessRunner::RequireRun() const
         throw ProcessRunnerError(QStringLiteral("Process is not running"));
 }
 
-// Kills a child that still runs and waits until it is reaped, without
-// reporting anything.
+// Kills a child that still runs and waits until it is reaped, and ends what
+// it started, without reporting anything.
 void ProcessRunner::StopChild()
 {
     if (!process_)
         return;
     process_->disconnect(this);
-    if (process_->state() == QProcess::NotRunning)
-        return;
-    process_->kill();
-    process_->waitForFinished(KillWaitMilliseconds);
+    if (process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(KillWaitMilliseconds);
+    }
+    tree_.close();
 }

@@ -5,6 +5,14 @@
 // its standard input is closed (reads see the end at once). On Windows it runs
 // without a console window.
 //
+// The child runs as the head of a process tree (platform::ProcessTree): the
+// stops reach everything it started, whatever it left running is ended when
+// the next run starts or the runner goes, and none of it outlives the program.
+// Run() belongs on the application's main thread: only there is the Linux
+// death signal, which follows the thread that starts the child, tied to the
+// program's life (elsewhere the tree's keeper alone ends the tool with the
+// program).
+//
 // Output is handled on the thread the runner lives in, in output order, at most
 // SliceBytes per turn of the event loop, so a program that floods its console
 // does not freeze the user interface. Each turn's output goes through a
@@ -13,6 +21,7 @@
 
 #include "assessment/LineAssembler.h"
 #include "assessment/ProcessRunnerError.h"
+#include "platform/process_tree.h"
 
 #include <QObject>
 #include <QString>
@@ -37,7 +46,8 @@ public:
     static constexpr int KillWaitMilliseconds = 5000;
 
     explicit ProcessRunner(QObject* parent = nullptr);
-    // A child still running is killed and reaped; no event is emitted.
+    // A child still running is killed and reaped, and what it started is
+    // ended; no event is emitted.
     ~ProcessRunner() override;
 
     // The program and its arguments, e.g. "\"/opt/tools/winsat\" formal". The
@@ -45,22 +55,23 @@ public:
     void SetCommandLine(const QString& commandLine);
     QString CommandLine() const;
 
-    // Starts the child and returns at once. Throws ProcessRunnerError with the
-    // system's reason when it cannot start (nothing is emitted then), and when
-    // a run is still in progress.
+    // Starts the child and returns at once; whatever an earlier run left
+    // running is ended first. Throws ProcessRunnerError with the system's
+    // reason when it cannot start (nothing is emitted then), and when a run is
+    // still in progress.
     void Run();
 
     // True from a successful Run until Terminated is emitted.
     bool IsRunning() const;
 
-    // Asks the child to end by itself and returns at once. POSIX: SIGTERM;
-    // Windows: WM_QUIT to the threads that own the child's top-level windows.
-    // Throws ProcessRunnerError("Process is not running") when no run is in
-    // progress.
+    // Asks the child and what it started to end by themselves and returns at
+    // once. POSIX: SIGTERM; Windows: WM_QUIT to the threads that own their
+    // top-level windows. Throws ProcessRunnerError("Process is not running")
+    // when no run is in progress.
     void CloseApplication();
 
-    // Ends the child at once (SIGKILL / TerminateProcess). Throws like
-    // CloseApplication.
+    // Ends the child and what it started at once (SIGKILL /
+    // TerminateProcess). Throws like CloseApplication.
     void Terminate();
 
 signals:
@@ -84,6 +95,7 @@ private:
 
     QString commandLine_;
     std::unique_ptr<QProcess> process_;
+    platform::ProcessTree tree_;  // the child and what it starts
     LineAssembler assembler_;
     QTimer drainTimer_;          // continues the handling of output in the next turn
     bool running_ = false;

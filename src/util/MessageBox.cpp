@@ -25,6 +25,11 @@ QString DisplayText(const QString& text)
     return display;
 }
 
+void ShowPlainMessage(const QString& text, QWidget* parent)
+{
+    Show(QMessageBox::NoIcon, text, parent);
+}
+
 void ShowMessage(const QString& text, QWidget* parent)
 {
     Show(QMessageBox::Information, text, parent);

@@ -7,6 +7,10 @@ class QWidget;
 
 namespace messagebox {
 
+// A box without an icon and with one OK button. A lone carriage return in the
+// text breaks the line, as in ShowMessage.
+void ShowPlainMessage(const QString& text, QWidget* parent = nullptr);
+
 // An information box with one OK button. A lone carriage return in the text
 // breaks the line, as it does in a Windows message box.
 void ShowMessage(const QString& text, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "util/Termination.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace termination {
 namespace {
@@ -10,7 +11,11 @@ bool terminateRequested = false;
 void RequestTerminate()
 {
     terminateRequested = true;
-    QCoreApplication::quit();
+    // exit() leaves the loops at once; quit() would first close every window,
+    // and so run their close steps. Outside any loop there is nothing to
+    // leave, and exit() would make the next loop end as soon as it starts.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 bool IsTerminating()

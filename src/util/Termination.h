@@ -4,7 +4,8 @@
 
 namespace termination {
 
-// Asks the application to end: sets the flag and leaves the event loops.
+// Asks the application to end: sets the flag and leaves the event loops
+// without closing any window (no window gets a close event).
 void RequestTerminate();
 
 // True once RequestTerminate ran or the application is shutting down.

@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-// Answers every message box that opens while it lives, remembering the texts.
+// Answers every message box that opens while it lives, remembering the texts
+// and icons.
 class MessageBoxCloser {
 public:
     MessageBoxCloser()
@@ -20,16 +21,19 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts_.append(box->text());
+                icons_.append(box->icon());
                 box->accept();
             }
         });
         timer_.start(5);
     }
     const QStringList& Texts() const { return texts_; }
+    const QList<QMessageBox::Icon>& Icons() const { return icons_; }
 
 private:
     QTimer timer_;
     QStringList texts_;
+    QList<QMessageBox::Icon> icons_;
 };
 
 // The messages of a log file, without their time stamps; a line without a

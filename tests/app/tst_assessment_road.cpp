@@ -176,12 +176,8 @@ private slots:
 
     void ratingButtonRelaunchesWithRun()
     {
-        // A stand-in for the program in its own folder records how it was started.
-        const QString record = folder_->filePath(QStringLiteral("started-with"));
-        QVERIFY(WriteTestFile(folder_->filePath(QStringLiteral("OmbrelWEI")),
-                              "#!/bin/sh\nprintf '%s' \"$*\" > '" + record.toUtf8() + "'\n"));
-        QVERIFY(QFile::setPermissions(folder_->filePath(QStringLiteral("OmbrelWEI")),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString record = InstallRecordingProgram();
+        QVERIFY(!record.isEmpty());
         TWEI_Form window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -202,6 +198,7 @@ private slots:
         window.Button1->click();
         QCOMPARE(boxes.Texts(),
                  QStringList{"There was an error. Admin rights are needed to re-run the assessments. Please try again."});
+        QCOMPARE(boxes.Icons(), QList<QMessageBox::Icon>{QMessageBox::NoIcon});
         QVERIFY(!termination::IsTerminating());
         QVERIFY(window.isVisible());
     }
@@ -214,7 +211,61 @@ private slots:
         QVERIFY(window.Button1->icon().isNull());
     }
 
+    // Clicked inside the application's running loop, the relaunch ends the
+    // loop without closing any window: the main window gets no close event,
+    // so its close step does not run. Last, because it ends the loop.
+    void relaunchEndsTheLoopWithoutClosingTheWindow()
+    {
+        const QString record = InstallRecordingProgram();
+        QVERIFY(!record.isEmpty());
+        TWEI_Form window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CloseEventCounter closeEvents(&window);
+        QTimer::singleShot(0, window.Button1, &QPushButton::click);
+        QTimer deadline;  // ends a loop that the click failed to end
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, this, [] { QCoreApplication::exit(LoopNotEndedExitCode); });
+        deadline.start(LoopDeadlineMilliseconds);
+
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(closeEvents.count, 0);
+        QVERIFY(window.isVisible());
+        QVERIFY(termination::IsTerminating());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 5000);
+    }
+
 private:
+    static constexpr int LoopNotEndedExitCode = 99;
+    static constexpr int LoopDeadlineMilliseconds = 60000;
+
+    // Counts the close events that reach a window.
+    class CloseEventCounter : public QObject {
+    public:
+        explicit CloseEventCounter(QWidget* window) { window->installEventFilter(this); }
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close)
+                ++count;
+            return QObject::eventFilter(watched, event);
+        }
+    };
+
+    // Puts a stand-in for the program into the program's folder, which
+    // records the arguments it was started with; returns the record's path.
+    QString InstallRecordingProgram()
+    {
+        const QString record = folder_->filePath(QStringLiteral("started-with"));
+        const QString program = folder_->filePath(QStringLiteral("OmbrelWEI"));
+        if (!WriteTestFile(program, "#!/bin/sh\nprintf '%s' \"$*\" > '" + record.toUtf8() + "'\n")
+            || !QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return {};
+        return record;
+    }
+
     int chartsShown_ = 0;
     std::unique_ptr<QTimer> chartCloser_;
 

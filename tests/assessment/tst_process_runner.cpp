@@ -1,7 +1,9 @@
 // The process runner against small stand-in tools written as shell scripts:
 // output in order, exit codes, failed starts, the polite and the immediate
-// stop, floods of output, and no child left behind.
+// stop, floods of output, and no child left behind: neither the tool nor
+// what it starts, also when the program is killed.
 #include "LineDeliveries.h"
+#include "ProcessChecks.h"
 
 #include "assessment/ProcessRunner.h"
 
@@ -185,6 +187,10 @@ private slots:
     void stopAfterTheChildEndedChangesNothing();
     void destructorKillsAndReapsChild_data();
     void destructorKillsAndReapsChild();
+    void stopEndsTheToolsHelpers_data();
+    void stopEndsTheToolsHelpers();
+    void toolEndsWithTheProgram_data();
+    void toolEndsWithTheProgram();
 
     void floodOfLines_data();
     void floodOfLines();
@@ -194,6 +200,9 @@ private:
     // The script's command line: its quoted path (with a blank in it) and
     // `arguments`.
     QString ScriptCommand(const QByteArray& body, const QString& arguments = {});
+    // The process ids that a stand-in tool writes to `pidFile` on one line;
+    // empty when it writes none in time.
+    QList<qint64> WaitForProcessIds(const QString& pidFile);
     // Waits for the end of a run. With `gatherFirst` the whole output is
     // gathered before any of it is handled, so that handling it all in one
     // turn of the event loop would show.
@@ -447,9 +456,12 @@ void ProcessRunnerTest::stop_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("exitCode");
 
+    // The polite stop reaches the tool's own children too: the tool waits
+    // for a background one, whose end the shell does not report.
     const QByteArray cleansUp = "trap 'echo stopping; exit 3' TERM\n"
                                 "echo ready\n"
-                                "while :; do sleep 0.1; done\n";
+                                "sleep 60 &\n"
+                                "wait\n";
     const QByteArray withoutHandler = "echo ready\nexec sleep 60\n";
     const QByteArray ignoresTerm = "trap '' TERM\necho ready\nexec sleep 60\n";
 
@@ -537,6 +549,95 @@ void ProcessRunnerTest::destructorKillsAndReapsChild()
     QCOMPARE(errno, ESRCH);
     RunRecord::SettleEvents();
     QVERIFY(record.exitCodes.isEmpty());
+}
+
+// The stand-in tools of the next tests start a helper and write their own
+// process id and the helper's to the file named by their first argument.
+namespace {
+
+const QByteArray ToolWithHelper = "sleep 100000 &\necho \"$$ $!\" > \"$1\"\nwait\n";
+const QByteArray DeafToolWithHelper = "trap '' TERM HUP\n" + ToolWithHelper;
+const QByteArray ToolLeavingItsHelper = "sleep 100000 &\necho \"$$ $!\" > \"$1\"\n";
+
+}  // namespace
+
+QList<qint64> ProcessRunnerTest::WaitForProcessIds(const QString& pidFile)
+{
+    if (!QTest::qWaitFor([&] { return !ProcessIdsInFile(pidFile).isEmpty(); }, WaitLimitMilliseconds))
+        return {};
+    return ProcessIdsInFile(pidFile);
+}
+
+void ProcessRunnerTest::stopEndsTheToolsHelpers_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QStringList>("stops");  // "close", "terminate" or "destroy", in order
+
+    QTest::newRow("polite stop") << ToolWithHelper << QStringList{"close"};
+    QTest::newRow("immediate stop") << ToolWithHelper << QStringList{"terminate"};
+    QTest::newRow("immediate stop after an ignored polite one") << DeafToolWithHelper
+                                                                << QStringList{"close", "terminate"};
+    QTest::newRow("runner destroyed while the tool runs") << DeafToolWithHelper << QStringList{"destroy"};
+    QTest::newRow("runner destroyed after the tool ended") << ToolLeavingItsHelper << QStringList{"destroy"};
+}
+
+// Stopping the tool stops what it started, and so does releasing the runner
+// once the tool has ended by itself.
+void ProcessRunnerTest::stopEndsTheToolsHelpers()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QStringList, stops);
+    const QString pidFile = folder_->filePath(QStringLiteral("tool.pid"));
+    auto runner = std::make_unique<ProcessRunner>();
+    runner->SetCommandLine(ScriptCommand(script, Quoted(pidFile)));
+    RunRecord record(*runner);
+    runner->Run();
+    LeftoverKiller leftovers;
+    leftovers.ids = WaitForProcessIds(pidFile);
+    QCOMPARE(leftovers.ids.size(), 2);
+    if (script == ToolLeavingItsHelper)
+        QVERIFY(record.WaitForEnd());
+    QVERIFY(!ProcessIsGone(leftovers.ids.last()));
+
+    for (const QString& action : stops) {
+        if (action == QLatin1String("close"))
+            runner->CloseApplication();
+        else if (action == QLatin1String("terminate"))
+            runner->Terminate();
+        else
+            runner.reset();
+    }
+    for (const qint64 pid : leftovers.ids)
+        QVERIFY2(QTest::qWaitFor([pid] { return ProcessIsGone(pid); }, WaitLimitMilliseconds),
+                 qPrintable(QStringLiteral("process %1 still runs").arg(pid)));
+}
+
+void ProcessRunnerTest::toolEndsWithTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("tool and helper") << ToolWithHelper;
+    QTest::newRow("tool and helper, deaf to the polite stop and hang-up") << DeafToolWithHelper;
+}
+
+// A stand-in program starts the tool in a runner and is then killed: the
+// tool and its helper end with it.
+void ProcessRunnerTest::toolEndsWithTheProgram()
+{
+    QFETCH(QByteArray, script);
+    const QString pidFile = folder_->filePath(QStringLiteral("tool.pid"));
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(OMBREL_RUNNER_HOST), {ScriptCommand(script, Quoted(pidFile))});
+    QVERIFY(program.waitForStarted());
+    LeftoverKiller leftovers;
+    leftovers.ids = WaitForProcessIds(pidFile);
+    QCOMPARE(leftovers.ids.size(), 2);
+
+    program.kill();
+    QVERIFY(program.waitForFinished(WaitLimitMilliseconds));
+    for (const qint64 pid : leftovers.ids)
+        QVERIFY2(QTest::qWaitFor([pid] { return ProcessIsGone(pid); }, WaitLimitMilliseconds),
+                 qPrintable(QStringLiteral("process %1 still runs").arg(pid)));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,3 +1,5 @@
+#include "ProcessChecks.h"
+
 #include "assessment/MarqueeProgressBar.h"
 #include "assessment/ProcessRunner.h"
 #include "assessment/TWEI_progress.h"
@@ -15,9 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
-#include <cerrno>
-
 namespace {
 
 // Marks translated texts so the tests see which texts went through it.
@@ -29,11 +28,6 @@ QString Translated(const QString& text)
 QString StandIn(const QString& name)
 {
     return QStringLiteral(OMBREL_FIXTURES_DIR "/winsat/") + name;
-}
-
-bool ProcessIsGone(qint64 pid)
-{
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
@@ -201,24 +195,26 @@ private slots:
     void closingStopsAToolThatHangs_data()
     {
         QTest::addColumn<QString>("tool");
-        QTest::newRow("deaf to the polite stop") << "winsat_hang.sh";
-        QTest::newRow("flooding its output") << "winsat_flood.sh";
+        QTest::addColumn<int>("processes");  // the tool and the helpers it starts
+        QTest::newRow("deaf to the polite stop") << "winsat_hang.sh" << 1;
+        QTest::newRow("flooding its output") << "winsat_flood.sh" << 1;
+        QTest::newRow("with a helper, both deaf to the polite stop") << "winsat_helper.sh" << 2;
     }
 
     void closingStopsAToolThatHangs()
     {
         QFETCH(QString, tool);
+        QFETCH(int, processes);
         InstallTool(tool);
         const QString pidFile = folder_->filePath(QStringLiteral("tool.pid"));
         qputenv("STANDIN_PID_FILE", pidFile.toUtf8());
         TWEI_progress dialog(nullptr, Translated, nullptr);
         dialog.RunWINSAT();
         qunsetenv("STANDIN_PID_FILE");
-        QTRY_VERIFY(QFile::exists(pidFile) && QFile(pidFile).size() > 0);
-        QFile file(pidFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const qint64 pid = file.readAll().trimmed().toLongLong();
-        QVERIFY(pid > 0);
+        LeftoverKiller leftovers;
+        QTRY_VERIFY(!ProcessIdsInFile(pidFile).isEmpty());
+        leftovers.ids = ProcessIdsInFile(pidFile);
+        QCOMPARE(leftovers.ids.size(), processes);
 
         // The dialog keeps handling events while the tool runs.
         int ticks = 0;
@@ -228,7 +224,8 @@ private slots:
         QTimer::singleShot(300, &dialog, [&dialog] { dialog.close(); });
         dialog.exec();
         QVERIFY(ticks > 3);
-        QTRY_VERIFY(ProcessIsGone(pid));
+        for (const qint64 pid : leftovers.ids)
+            QTRY_VERIFY_WITH_TIMEOUT(ProcessIsGone(pid), 20000);
         // The end is reported once the output read so far has been delivered.
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.JvCreateProcess1->IsRunning(), 20000);
     }

@@ -18,6 +18,7 @@ execute_process(
         "${SOURCE_DIR}/platform/win/platform_win.cpp"
         "${SOURCE_DIR}/platform/registry_common.cpp"
         "${SOURCE_DIR}/platform/win/registry_win.cpp"
+        "${SOURCE_DIR}/platform/win/process_tree_win.cpp"
         "${MAIN}"
         -o "${OUTPUT}"
         -static-libgcc -static-libstdc++ -lshell32 -ladvapi32 -luser32

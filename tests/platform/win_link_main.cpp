@@ -2,6 +2,7 @@
 // check links all of them and leaves none as dead code. It is only linked,
 // never run.
 #include "platform/platform.h"
+#include "platform/process_tree.h"
 #include "platform/registry.h"
 
 #include <cstdio>
@@ -33,6 +34,20 @@ std::uint32_t useRegistry()
     checksum += static_cast<std::uint32_t>(key.subkeyNames().size() + key.valueNames().size());
     checksum += key.deleteSubkeyTree(u"Sub") ? 1u : 0u;
     checksum += static_cast<std::uint32_t>(key.lastError().size());
+    return checksum;
+}
+
+std::uint32_t useProcessTree()
+{
+    using platform::ProcessTree;
+    ProcessTree::prepareChild(1, true);
+    std::uint32_t checksum = ProcessTree::creationFlags();
+    ProcessTree tree;
+    checksum += tree.adopt(4242) ? 1u : 0u;
+    checksum += tree.isOpen() ? 1u : 0u;
+    checksum += tree.requestExit() ? 1u : 0u;
+    tree.terminate();
+    tree.close();
     return checksum;
 }
 
@@ -75,6 +90,7 @@ int main()
 
     checksum += static_cast<std::uint32_t>(toUtf8(fromUtf8("text")).size());
     checksum += useRegistry();
+    checksum += useProcessTree();
     std::printf("%u\n", static_cast<unsigned>(checksum));
     return 0;
 }
