@@ -1,8 +1,10 @@
 // The program entry: the application object and its title, the main window,
 // and the message loop.
 #include "app/TWEI_Form.h"
+#include "update/StartupVersionCheck.h"
 #include "util/ProductInfo.h"
 #include "util/ProgramArguments.h"
+#include "util/Termination.h"
 
 #include <QApplication>
 #include <QFont>
@@ -25,8 +27,18 @@ int main(int argc, char* argv[])
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
 #endif
 
+    // Once per start, before the main window. A forced update asks the
+    // program to end; the main window is still created and shown, and the
+    // event loop ends as soon as it takes that request.
+    CheckForNewVersion(QStringLiteral("Ombrel Win Experience Index"), QStringLiteral("tarnix"), product::ProductVersion,
+                       QStringLiteral("Ombrel WEI"));
+
     TWEI_Form mainWindow;  // registers the program's pictures
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
     mainWindow.show();
+    // The request may already have been taken inside the show step's waits,
+    // which it ended; then there is no loop left to run.
+    if (termination::IsTerminating())
+        return 0;
     return QApplication::exec();
 }
