@@ -150,7 +150,6 @@ private slots:
             QVERIFY(!answerer.HadCheckBox());
         }
         QVERIFY(!StoredCheckTime());
-        QTRY_VERIFY(QFile::exists(folder_->filePath(QStringLiteral("opened"))));
 
         // The program entry goes on: the window is shown and the loop runs,
         // which ends on the posted request without a close event.
@@ -167,6 +166,7 @@ private slots:
         QVERIFY(!safetyFired);
         QVERIFY(termination::IsTerminating());
         QCOMPARE(window.closeEvents, 0);
+        QTRY_VERIFY(QFile::exists(folder_->filePath(QStringLiteral("opened"))));
     }
 
     void switchedOffOrUnreachableServiceLetsStartUpGoOn_data()
