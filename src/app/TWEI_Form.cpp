@@ -71,6 +71,7 @@ TWEI_Form::TWEI_Form(QWidget* parent) : QWidget(parent)
     connect(rkGlassButton1, &QToolButton::clicked, this, &TWEI_Form::rkGlassButton1Click);
     connect(lang_combo, &QComboBox::activated, this, &TWEI_Form::lang_comboChange);
     connect(WEI_stats, &QWebEngineView::loadFinished, this, &TWEI_Form::WEI_statsNavigateComplete2);
+    ConnectPromoHandlers();
     qApp->installEventFilter(this);
     CentreOnScreenWhenShown(this);
     FormCreate();

@@ -147,8 +147,8 @@ private:
     void LoadPictures();
     // Gives the controls without a caption a screen-reader name.
     void NameCaptionlessControls();
-    // Keeps the panels aligned to the bottom: the promotion strip at the very
-    // bottom when shown, the bottom panel above it.
+    // Keeps the panels aligned to the bottom: the bottom panel at the very
+    // bottom, the promotion strip just above it when shown.
     void LayoutBottomPanels();
 
     // The window's steps.
@@ -166,6 +166,19 @@ private:
     void Timer1Timer();
     void Timer2Timer();
     void RunProgressDialog();
+
+    // Promotion strip and links.
+    void ConnectPromoHandlers();
+    void Timer3Timer();
+    void promo_labelClick();
+    void Label8Click();
+    void Label11Click();
+    void Label24Click();
+    static void Label8MouseEnter(QObject* Sender);
+    static void Label8MouseLeave(QObject* Sender);
+    // Gives the window a new height and lays out the bottom panels at once,
+    // also while the window is not shown.
+    void SetWindowHeight(int newHeight);
 
     // Sharing.
     void Label5Click();

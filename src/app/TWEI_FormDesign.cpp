@@ -6,6 +6,7 @@
 #include "util/ShrinkToFitLabel.h"
 #include "util/DesignComponent.h"
 #include "util/DesignFont.h"
+#include "promo/PromoTable.h"
 #include "scores/ScoreSheetPage.h"
 #include "util/WidgetColours.h"
 
@@ -181,6 +182,7 @@ void TWEI_Form::BuildPromoStrip()
     promo_label->setFont(DesignFont(Tahoma, 13, true));
     SetTextColour(promo_label, Qt::white);
     promo_label->setToolTip(QStringLiteral("Click here for more details"));
+    promo_label->setText(promo::Texts().first());
 }
 
 void TWEI_Form::BuildBottomPanel()
@@ -262,10 +264,8 @@ void TWEI_Form::BuildShareMenu()
 
 void TWEI_Form::LayoutBottomPanels()
 {
-    int bottom = height();
-    if (JvPanel2->isVisibleTo(this)) {
-        bottom -= JvPanel2->height();
-        JvPanel2->setGeometry(0, bottom, width(), JvPanel2->height());
-    }
-    JvPanel1->setGeometry(0, bottom - JvPanel1->height(), width(), JvPanel1->height());
+    const int bottomPanelTop = height() - JvPanel1->height();
+    JvPanel1->setGeometry(0, bottomPanelTop, width(), JvPanel1->height());
+    if (JvPanel2->isVisibleTo(this))
+        JvPanel2->setGeometry(0, bottomPanelTop - JvPanel2->height(), width(), JvPanel2->height());
 }

@@ -12,6 +12,16 @@ QString WebSite()
     return site;
 }
 
+QString Forum()
+{
+    return WebSite() + QStringLiteral("/forum/");
+}
+
+QString SocialPage()
+{
+    return WebSite() + QStringLiteral("/facebook/");
+}
+
 QString ProductPage()
 {
     return WebSite() + QStringLiteral("/wei/");

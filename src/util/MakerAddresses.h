@@ -16,6 +16,13 @@ inline const QString SupportMail = QStringLiteral("support@ombrel.example");
 // The maker's web site without a trailing slash: $OMBREL_WEB_SITE when set.
 QString WebSite();
 
+// The maker's forum, on its web site.
+QString Forum();
+
+// The maker's page on the social network that the main window's link names:
+// a page of the maker's web site that leads on to it.
+QString SocialPage();
+
 // The product's page on the maker's web site.
 QString ProductPage();
 

@@ -462,12 +462,12 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
-    void promoStripDocksBelowTheBottomPanel()
+    void promoStripDocksAboveTheBottomPanel()
     {
         TWEI_Form window;
         window.JvPanel2->show();
-        QCOMPARE(window.JvPanel2->geometry(), QRect(0, 434, 806, 21));
-        QCOMPARE(window.JvPanel1->geometry(), QRect(0, 390, 806, 44));
+        QCOMPARE(window.JvPanel2->geometry(), QRect(0, 390, 806, 21));
+        QCOMPARE(window.JvPanel1->geometry(), QRect(0, 411, 806, 44));
         window.JvPanel2->hide();
         QCOMPARE(window.JvPanel1->geometry(), QRect(0, 411, 806, 44));
     }

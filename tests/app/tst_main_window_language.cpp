@@ -114,7 +114,9 @@ private slots:
         window.LoadLanguage(&window, QStringLiteral("MainWindow"), QStringLiteral("Testish"));
         QCOMPARE(window.ExportasText1->text(), QStringLiteral("T-Export"));
         QCOMPARE(window.Label3->text(), QStringLiteral("T-Label3"));
-        QCOMPARE(window.promo_label->text(), QString());  // empty captions are never looked up
+        // The strip's design caption, the first promotion text, is translated
+        // like any other caption.
+        QCOMPARE(window.promo_label->text(), QStringLiteral("T-Promo"));
         QCOMPARE(window.Label5->text(), QStringLiteral("Share WEI Scores"));
         QCOMPARE(QAccessible::queryAccessibleInterface(window.Label5)->text(QAccessible::Name),
                  QStringLiteral("Share WEI Scores"));
