@@ -40,7 +40,7 @@ inline QByteArray HttpResponse(int status, const QByteArray& body, const QByteAr
                                const QByteArray& contentType = "application/json; charset=utf-8")
 {
     return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + contentType
-           + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extraHeaders
+           + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extraHeaders
            + "\r\n" + body;
 }
 
@@ -97,8 +97,9 @@ private:
             const QByteArray response = handler_(request);
             if (response.isEmpty())
                 return;
+            // The connection stays open for the client's next request; the
+            // client closes it.
             socket->write(response);
-            socket->disconnectFromHost();
         });
     }
 

@@ -300,7 +300,7 @@ private slots:
                 return HttpResponse(200, "{\"reached\":\"yes\"}");
             const QByteArray next = hop + 1 == hops && !finalTarget.isEmpty() ? finalTarget.toUtf8()
                                                                               : "/hop/" + QByteArray::number(hop + 1);
-            return HttpResponse(307, {}, "Location: " + next + "\r\n");
+            return HttpResponse(302, {}, "Location: " + next + "\r\n");
         });
         const QString body = PostVersionRequest(server.Address() + QStringLiteral("/hop/0"));
         QCOMPARE(body == QStringLiteral("{\"reached\":\"yes\"}"), answered);
