@@ -19,4 +19,7 @@ QString WebSite();
 // The product's page on the maker's web site.
 QString ProductPage();
 
+// The maker's ad server without a trailing slash: $OMBREL_AD_SERVER when set.
+QString AdServer();
+
 }  // namespace maker
