@@ -84,8 +84,9 @@ void TPopup_Form::BuildDesign()
     setObjectName(QStringLiteral("Popup_Form"));
     setWindowTitle(Caption);
     setAccessibleName(Caption);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    // Customised, so that the window manager leaves out the minimise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(DesignOuterSize - DesignFrameSize);
     setMinimumSize(AdPanelMinimum.width(), AdPanelMinimum.height() + NoticePanelHeight);
     BuildAdPanel();

@@ -10,6 +10,7 @@
 #include "support/EnvironmentOverride.h"
 #include "util/ClickableLabel.h"
 #include "util/PumpingWait.h"
+#include "util/ScreenCentring.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QMap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +71,7 @@ private slots:
     void showStepLoadsTheDrawnPage_data();
     void showStepLoadsTheDrawnPage();
     void closeTimerClosesTheModalWindow();
+    void outerSizeAndPlaceWithAFrame();
     void adPanelWaitsForTheFirstCompletedNavigation();
     void pageSettingsAreApplied();
 
@@ -266,6 +269,22 @@ void TestPopupForm::showStepLoadsTheDrawnPage()
     QCOMPARE(form.status_label->geometry(), QRect(0, 0, 900, 30));
 }
 
+// Under a window manager that draws frames, the shown size counts the frame,
+// and the frame is centred on the screen.
+void TestPopupForm::outerSizeAndPlaceWithAFrame()
+{
+    if (qEnvironmentVariableIsEmpty("OMBREL_TEST_WINDOW_MANAGER"))
+        QSKIP("needs a window manager that draws frames");
+    QWidget owner;
+    TPopup_Form form(&owner);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY_WITH_TIMEOUT(form.frameGeometry().size() != form.size(), LoadWait);
+    QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().size(), TPopup_Form::ShownOuterSize, LoadWait);
+    const QPoint centred = CentredFramePosition(TPopup_Form::ShownOuterSize, form.screen()->availableGeometry());
+    QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().topLeft(), centred, LoadWait);
+}
+
 // Left alone, the window closes when its timer fires; the modal loop ends.
 void TestPopupForm::closeTimerClosesTheModalWindow()
 {
@@ -354,6 +373,8 @@ void TestPopupForm::refusedAddresses_data()
     QTest::newRow("javascript, loaded") << "javascript:document.title='script ran'" << false;
     QTest::newRow("data, from the page") << "data:text/html,<title>data page</title>" << true;
     QTest::newRow("ftp, from the page") << "ftp://127.0.0.1/" << true;
+    // The engine would hand this one to the shell's opener.
+    QTest::newRow("mailto, from the page") << "mailto:someone@ombrel.example" << true;
 }
 
 // A refused address leaves the ad page in place; a marker page loaded next
@@ -382,6 +403,7 @@ void TestPopupForm::refusedAddresses()
     QVERIFY(!PlainText(form.AdPage()).contains("root:"));
     for (const QList<QVariant>& change : urls)
         QVERIFY2(AdWebPage::IsAllowedAddress(change.at(0).toUrl()), qPrintable(change.at(0).toUrl().toString()));
+    QCOMPARE(OpenedAddresses(), QStringList());
 }
 
 void TestPopupForm::popUpWindowsAreRefused()
