@@ -1,17 +1,20 @@
 #include "app/TWEI_Form.h"
 
 #include "app/SystemFont.h"
+#include "promo/TPopup_Form.h"
 #include "util/ClickableLabel.h"
 #include "util/DiagnosticLog.h"
 #include "util/MessageBox.h"
 #include "util/ProductInfo.h"
 #include "util/ProgramArguments.h"
 #include "util/ScreenCentring.h"
+#include "util/Termination.h"
 #include "util/WidgetColours.h"
 #include "util/WinVersion.h"
 
 #include <QApplication>
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -262,4 +265,17 @@ void TWEI_Form::resizeEvent(QResizeEvent* event)
 void TWEI_Form::Button3Click()
 {
     close();
+}
+
+// ---------------------------------------------------------------------------
+// Close step
+
+// Shows the promotion window until it closes; the close itself goes on
+// unchanged. An application that is ending (a relaunch, a forced update)
+// closes without it, as does a close while it is already showing.
+void TWEI_Form::closeEvent(QCloseEvent* event)
+{
+    if (!termination::IsTerminating() && !Popup_Form)
+        TPopup_Form::ShowWhileClosing(this);
+    QWidget::closeEvent(event);
 }

@@ -128,6 +128,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every way of closing the window (its Close button, close box, system
+    // menu, Alt+F4) comes here and runs the close step.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The design: every component at its place, size, font and caption.

@@ -4,12 +4,23 @@
 
 namespace maker {
 
+namespace {
+
+// The address in the environment variable `name` when it is set, else
+// `fallback`; without a trailing slash, so that paths can be appended.
+QString AddressFrom(const char* name, const QString& fallback)
+{
+    QString address = qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : fallback;
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
+}
+
+}  // namespace
+
 QString WebSite()
 {
-    QString site = qEnvironmentVariableIsSet("OMBREL_WEB_SITE") ? qEnvironmentVariable("OMBREL_WEB_SITE") : DefaultWebSite;
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
-    return site;
+    return AddressFrom("OMBREL_WEB_SITE", DefaultWebSite);
 }
 
 QString Forum()
@@ -25,6 +36,11 @@ QString SocialPage()
 QString ProductPage()
 {
     return WebSite() + QStringLiteral("/wei/");
+}
+
+QString AdServer()
+{
+    return AddressFrom("OMBREL_AD_SERVER", DefaultAdServer);
 }
 
 }  // namespace maker

@@ -26,4 +26,7 @@ QString SocialPage();
 // The product's page on the maker's web site.
 QString ProductPage();
 
+// The maker's ad server without a trailing slash: $OMBREL_AD_SERVER when set.
+QString AdServer();
+
 }  // namespace maker

@@ -2,6 +2,8 @@
 
 SilentWebPage::SilentWebPage(QObject* parent) : QWebEnginePage(parent) {}
 
+SilentWebPage::SilentWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+
 void SilentWebPage::javaScriptAlert(const QUrl&, const QString&) {}
 
 bool SilentWebPage::javaScriptConfirm(const QUrl&, const QString&)

@@ -9,6 +9,8 @@ class SilentWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
     explicit SilentWebPage(QObject* parent = nullptr);
+    // A page of `profile`, which must outlive it.
+    SilentWebPage(QWebEngineProfile* profile, QObject* parent);
 
 protected:
     void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override;

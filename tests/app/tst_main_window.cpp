@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/TWEI_Form.h"
+#include "promo/TPopup_Form.h"
 #include "util/AppPaths.h"
 #include "util/ClickableLabel.h"
 #include "util/DiagnosticLog.h"
@@ -458,7 +459,20 @@ private slots:
         TWEI_Form window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The close step shows the promotion window modally, here without an
+        // ad server; it is closed as soon as it shows.
+        ScopedEnv adServer("OMBREL_AD_SERVER", "http://127.0.0.1:1");
+        bool promotionShown = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&promotionShown] {
+            if (Popup_Form && Popup_Form->isVisible()) {
+                promotionShown = true;
+                Popup_Form->close();
+            }
+        });
+        closer.start(20);
         window.Button3->click();
+        QVERIFY(promotionShown);
         QVERIFY(!window.isVisible());
     }
 
