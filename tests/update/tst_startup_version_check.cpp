@@ -3,6 +3,7 @@
 #include "LocalHttpServer.h"
 #include "platform/registry.h"
 #include "support/EnvironmentOverride.h"
+#include "support/FakeOpener.h"
 #include "update/StartupVersionCheck.h"
 #include "update/VersionCheck.h"
 #include "util/Termination.h"
@@ -101,17 +102,14 @@ private slots:
         environment_ = std::make_unique<EnvironmentOverride>();
         environment_->set("OMBREL_REGISTRY_DB", QFile::encodeName(folder_->filePath(QStringLiteral("registry.db"))));
         // Links the dialog opens go to a stand-in of the desktop's opener.
-        environment_->set("PATH", QFile::encodeName(folder_->path()) + ":" + qgetenv("PATH"));
-        QFile opener(folder_->filePath(QStringLiteral("xdg-open")));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
-        opener.close();
-        QVERIFY(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
+        opener_ = std::make_unique<FakeOpener>();
+        QVERIFY(opener_->IsReady());
         termination::ResetForTesting();
     }
 
     void cleanup()
     {
+        opener_.reset();
         environment_.reset();
         termination::ResetForTesting();
     }
@@ -166,7 +164,7 @@ private slots:
         QVERIFY(!safetyFired);
         QVERIFY(termination::IsTerminating());
         QCOMPARE(window.closeEvents, 0);
-        QTRY_VERIFY(QFile::exists(folder_->filePath(QStringLiteral("opened"))));
+        OMBREL_VERIFY_OPENED_ONLY(*opener_, QStringList{QStringLiteral("https://www.ombrel.example/history")});
     }
 
     void switchedOffOrUnreachableServiceLetsStartUpGoOn_data()
@@ -194,6 +192,7 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<EnvironmentOverride> environment_;
+    std::unique_ptr<FakeOpener> opener_;
 };
 
 QTEST_MAIN(TestStartupVersionCheck)
