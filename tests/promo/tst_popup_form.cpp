@@ -8,6 +8,7 @@
 #include "promo/AdWebPage.h"
 #include "promo/TPopup_Form.h"
 #include "support/EnvironmentOverride.h"
+#include "support/FakeOpener.h"
 #include "util/ClickableLabel.h"
 #include "util/PumpingWait.h"
 #include "util/ScreenCentring.h"
@@ -34,7 +35,6 @@
 namespace {
 
 constexpr int LoadWait = 20000;    // ms for a page of the local server
-constexpr int OpenerWait = 10000;  // ms for the recording script to run
 
 // Runs a script in the page and returns its result.
 QVariant Evaluate(QWebEnginePage* page, const QString& script)
@@ -91,34 +91,24 @@ private:
     bool ShowAndLoad(TPopup_Form& form);
     // Loads a page of the server into the form's browser and waits for it.
     bool LoadTestPage(TPopup_Form& form, const QByteArray& path);
-    QStringList OpenedAddresses() const;
-
     AdServer server_;
-    QTemporaryDir openerFolder_;
     EnvironmentOverride environment_;
-    QString openedLog_;
-    int testNumber_ = 0;
+    std::unique_ptr<FakeOpener> opener_;
 };
 
 void TestPopupForm::initTestCase()
 {
     environment_.set("OMBREL_AD_SERVER", server_.Address().toUtf8());
     environment_.set("OMBREL_WEB_SITE", "https://site.ombrel.example/");
-    QVERIFY(openerFolder_.isValid());
-    QFile opener(openerFolder_.filePath(QStringLiteral("xdg-open")));
-    QVERIFY(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$OPENED_ADDRESSES_LOG\"\n");
-    opener.close();
-    QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    environment_.set("PATH", QFile::encodeName(openerFolder_.path()) + ":/usr/bin:/bin");
 }
 
 // A log of its own for each test, so that a late opening of one test cannot
 // show up in another.
 void TestPopupForm::init()
 {
-    openedLog_ = openerFolder_.filePath(QStringLiteral("opened-%1.log").arg(++testNumber_));
-    environment_.set("OPENED_ADDRESSES_LOG", QFile::encodeName(openedLog_));
+    opener_.reset();  // the last test's stand-in puts $PATH back first
+    opener_ = std::make_unique<FakeOpener>();
+    QVERIFY(opener_->IsReady());
 }
 
 bool TestPopupForm::ShowAndLoad(TPopup_Form& form)
@@ -135,15 +125,6 @@ bool TestPopupForm::LoadTestPage(TPopup_Form& form, const QByteArray& path)
     return finished.wait(LoadWait);
 }
 
-QStringList TestPopupForm::OpenedAddresses() const
-{
-    QFile log(openedLog_);
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
-    lines.removeLast();  // after the final line break
-    return lines;
-}
 
 // ---------------------------------------------------------------------------
 // The draw
@@ -403,7 +384,7 @@ void TestPopupForm::refusedAddresses()
     QVERIFY(!PlainText(form.AdPage()).contains("root:"));
     for (const QList<QVariant>& change : urls)
         QVERIFY2(AdWebPage::IsAllowedAddress(change.at(0).toUrl()), qPrintable(change.at(0).toUrl().toString()));
-    QCOMPARE(OpenedAddresses(), QStringList());
+    QCOMPARE(opener_->Opened(), QStringList());
 }
 
 void TestPopupForm::popUpWindowsAreRefused()
@@ -515,8 +496,7 @@ void TestPopupForm::noticeOpensTheContactPage()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(form.status_label, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(OpenedAddresses(), QStringList{"https://site.ombrel.example/contact.html?ref=WEI"},
-                              OpenerWait);
+    OMBREL_VERIFY_OPENED_ONLY(*opener_, QStringList{"https://site.ombrel.example/contact.html?ref=WEI"});
     QVERIFY(form.isVisible());
 }
 

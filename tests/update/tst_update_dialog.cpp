@@ -3,8 +3,8 @@
 // line breaks and plain text, its size and place, and the address each link
 // opens. The shell's opener is replaced, through $PATH, by a script that
 // records the addresses it is given.
-#include "support/EnvironmentOverride.h"
 #include "platform/platform.h"
+#include "support/FakeOpener.h"
 #include "update/UpdateDialog.h"
 
 #include <QAccessible>
@@ -29,14 +29,9 @@ const QString Title = QStringLiteral("Version 7.23.00 is available");
 const QString Message = QStringLiteral("The new version measures the disk faster.");
 const QString HistoryLink = QStringLiteral("https://www.ombrel.example/history");
 const QString DownloadLink = QStringLiteral("https://www.ombrel.example/download/setup.exe");
-// Opened directly after each dialog: once it is recorded, every address the
-// dialog opened before it is recorded too.
-const QString MarkerLink = QStringLiteral("https://www.ombrel.example/marker");
 const QString VerificationText = QStringLiteral("Don`t show this message again for 1 week");
 const QStringList ButtonsWithDownload = {"Check version history", "Download latest version", "Close"};
 const QStringList ButtonsWithoutDownload = {"Check version history", "Close"};
-
-constexpr int OpenerWait = 10000;  // ms for the recording script to run
 
 // What ShowUpdateDialog is asked to show.
 struct UpdateRequest {
@@ -101,7 +96,6 @@ class TestUpdateDialog : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
 
     void commandLinksFollowDownloadLink_data();
@@ -124,57 +118,25 @@ private slots:
     void opensChosenWebAddressOnly();
 
 private:
-    QStringList OpenedAddresses() const;
     void VerifyOpenedOnly(const QString& expected);
 
-    QTemporaryDir openerFolder_;
-    EnvironmentOverride environment_;
-    QString openedLog_;
-    int testNumber_ = 0;
+    std::unique_ptr<FakeOpener> opener_;
 };
 
-// Every test's openings go to the recording script, never to a real browser.
-void TestUpdateDialog::initTestCase()
-{
-    QVERIFY(openerFolder_.isValid());
-    QFile opener(openerFolder_.filePath(QStringLiteral("xdg-open")));
-    QVERIFY(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$OPENED_ADDRESSES_LOG\"\n");
-    opener.close();
-    QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    environment_.set("PATH", QFile::encodeName(openerFolder_.path()) + ":/usr/bin:/bin");
-}
-
-// A log of its own for each test, so that a late opening of one test cannot
-// show up in another.
+// Every test's openings go to a recording stand-in of its own, never to a
+// real browser, so that a late opening of one test cannot show up in another.
 void TestUpdateDialog::init()
 {
-    openedLog_ = openerFolder_.filePath(QStringLiteral("opened-%1.log").arg(++testNumber_));
-    environment_.set("OPENED_ADDRESSES_LOG", QFile::encodeName(openedLog_));
-}
-
-QStringList TestUpdateDialog::OpenedAddresses() const
-{
-    QFile log(openedLog_);
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
-    lines.removeLast();  // after the final line break
-    return lines;
+    opener_.reset();  // the last test's stand-in puts $PATH back first
+    opener_ = std::make_unique<FakeOpener>();
+    QVERIFY(opener_->IsReady());
 }
 
 // `expected` (none when empty) is the only address opened since the test
 // began.
 void TestUpdateDialog::VerifyOpenedOnly(const QString& expected)
 {
-    QStringList opened;
-    if (!expected.isEmpty()) {
-        opened.append(expected);
-        QTRY_COMPARE_WITH_TIMEOUT(OpenedAddresses(), opened, OpenerWait);
-    }
-    QVERIFY(platform::shellOpen(MarkerLink.toStdU16String()));
-    opened.append(MarkerLink);
-    QTRY_COMPARE_WITH_TIMEOUT(OpenedAddresses(), opened, OpenerWait);
+    OMBREL_VERIFY_OPENED_ONLY(*opener_, expected.isEmpty() ? QStringList() : QStringList{expected});
 }
 
 // ---------------------------------------------------------------------------
