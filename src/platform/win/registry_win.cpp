@@ -286,6 +286,10 @@ bool Key::deleteSubkeyTree(const std::u16string& name)
     const std::u16string path = detail::normalizedKeyPath(name);
     if (path.empty())
         return impl_->succeeded(ERROR_INVALID_PARAMETER);
+    // The system checks the access of the subkeys it opens on its own, not
+    // that of this handle, so a key opened for reading must refuse here.
+    if (impl_->handle && impl_->access != Access::ReadWrite)
+        return impl_->succeeded(ERROR_ACCESS_DENIED);
     return impl_->succeeded(RegDeleteTreeW(impl_->handle, wide(path)));
 }
 
