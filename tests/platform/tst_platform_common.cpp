@@ -1,6 +1,8 @@
 // The OS-independent helpers of the platform layer: wildcard matching, the
 // simulated version text, the os-release reader, FAT time stamps, address
 // checks and UTF-8.
+#include "platform/cases/DosStampCases.h"
+#include "platform/cases/WildcardCases.h"
 #include "platform/platform.h"
 
 #include <QtTest>
@@ -12,9 +14,9 @@ std::u16string u16(const QString& text)
     return text.toStdU16String();
 }
 
-QString qs(const std::u16string& text)
+QString qs(std::u16string_view text)
 {
-    return QString::fromStdU16String(text);
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
 std::string bytes(const QByteArray& data)
@@ -69,57 +71,9 @@ void PlatformCommonTest::matchesWildcard_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("matches");
 
-    const QString assessment = QStringLiteral("2024-03-09 18.22.41.512 Formal.Assessment (Recent).WinSAT.xml");
-    QTest::newRow("formal: assessment file") << "*formal*.*xml" << assessment << true;
-    QTest::newRow("formal: dotted short name") << "*formal*.*xml" << "x.formal.xml" << true;
-    QTest::newRow("formal: other extension") << "*formal*.*xml" << "formal.txt" << false;
-    QTest::newRow("formal: word missing") << "*formal*.*xml" << "informa.xml" << false;
-    QTest::newRow("formal: no dot before xml") << "*formal*.*xml" << "formalxml" << false;
-
-    QTest::newRow("*.*: no dot") << "*.*" << "README" << true;
-    QTest::newRow("*.*: dot") << "*.*" << "a.b" << true;
-    QTest::newRow("*.*: leading dot") << "*.*" << ".profile" << true;
-    QTest::newRow("*.: no dot") << "*." << "README" << true;
-    QTest::newRow("*.: with extension") << "*." << "a.txt" << false;
-    QTest::newRow("name.*: bare name") << "report.*" << "report" << true;
-    QTest::newRow("name.*: with extension") << "report.*" << "report.xml" << true;
-    QTest::newRow("name.*: longer name") << "report.*" << "reports" << false;
-    QTest::newRow(".*: no dot") << ".*" << "README" << false;
-    QTest::newRow(".*: dot file") << ".*" << ".hidden" << true;
-
-    QTest::newRow("star: everything") << "*" << "anything at all.txt" << true;
-    QTest::newRow("star: run in middle") << "a*z" << "abcz" << true;
-    QTest::newRow("star: empty run") << "a*z" << "az" << true;
-    QTest::newRow("star: wrong end") << "a*z" << "azb" << false;
-    QTest::newRow("star: needs backtrack") << "*ab*ab" << "xabyabzab" << true;
-    QTest::newRow("star: several stars") << "**a**" << "bab" << true;
-    QTest::newRow("star: suffix") << "*.txt" << "a.b.txt" << true;
-
-    QTest::newRow("mark: one char") << "a?c" << "abc" << true;
-    QTest::newRow("mark: not zero chars") << "a?c" << "ac" << false;
-    QTest::newRow("mark: not two chars") << "a?c" << "abbc" << false;
-    QTest::newRow("mark vs empty name") << "?" << "" << false;
-    QTest::newRow("marks and star") << "??*" << "ab" << true;
-    QTest::newRow("marks and star, too short") << "??*" << "a" << false;
-
-    QTest::newRow("empty pattern, empty name") << "" << "" << true;
-    QTest::newRow("empty pattern, name") << "" << "a" << false;
-    QTest::newRow("literal") << "winsat.exe" << "winsat.exe" << true;
-    QTest::newRow("literal prefix only") << "winsat" << "winsat.exe" << false;
-
-    QTest::newRow("case: ascii") << "WINSAT.EXE" << "winsat.exe" << true;
-    QTest::newRow("case: latin-1") << QStringLiteral("*ÄÖÜ*") << QStringLiteral("xäöüx") << true;
-    QTest::newRow("case: latin ext-a") << QStringLiteral("Ł*") << QStringLiteral("łódź") << true;
-    QTest::newRow("case: y diaeresis") << QStringLiteral("\u0178") << QStringLiteral("\u00FF") << true;
-    QTest::newRow("case: greek") << QStringLiteral("ΣΟΦΙΑ") << QStringLiteral("σοφια") << true;
-    QTest::newRow("case: cyrillic") << QStringLiteral("ЁЖ*") << QStringLiteral("ёжик") << true;
-    QTest::newRow("case: greek with tonos") << QStringLiteral("ΆΈΉΊΌΎΏ") << QStringLiteral("άέήίόύώ") << true;
-    QTest::newRow("case: greek final sigma") << QStringLiteral("*Σ") << QStringLiteral("οδος") << true;
-    QTest::newRow("case: cyrillic extended") << QStringLiteral("ѢҐӘ") << QStringLiteral("ѣґә") << true;
-    QTest::newRow("case: long s is no s") << QStringLiteral("s") << QStringLiteral("\u017F") << false;
-    QTest::newRow("case: different letters") << QStringLiteral("Ä") << QStringLiteral("ö") << false;
-    QTest::newRow("case: multiply sign is no letter") << QStringLiteral("\u00D7") << QStringLiteral("\u00F7")
-                                                      << false;
+    // The table that the Windows program also checks against the system.
+    for (const cases::WildcardCase& row : cases::wildcardCases)
+        QTest::newRow(row.row) << qs(row.pattern) << qs(row.name) << row.matches;
 
     const QString longName = QString(5000, QLatin1Char('x')) + QStringLiteral(".xml");
     QTest::newRow("long name, star") << "*.xml" << longName << true;
@@ -320,23 +274,10 @@ void PlatformCommonTest::packDosDateTime_data()
     QTest::addColumn<int>("second");
     QTest::addColumn<uint>("stamp");  // 0: cannot be packed
 
-    // Date word: (year-1980)<<9 | month<<5 | day; time word: hour<<11 |
-    // minute<<5 | second/2.
-    QTest::newRow("first moment") << 1980 << 1 << 1 << 0 << 0 << 0 << 0x00210000u;
-    QTest::newRow("last moment") << 2107 << 12 << 31 << 23 << 59 << 58 << 0xFF9FBF7Du;
-    QTest::newRow("last odd second") << 2107 << 12 << 31 << 23 << 59 << 59 << 0xFF9FBF7Du;
-    QTest::newRow("odd second rounds down") << 2024 << 3 << 9 << 18 << 22 << 41 << 0x586992D4u;
-    QTest::newRow("even second") << 2024 << 3 << 9 << 18 << 22 << 40 << 0x586992D4u;
-    QTest::newRow("leap day") << 2000 << 2 << 29 << 12 << 0 << 2 << 0x285D6001u;
-    QTest::newRow("year 1979") << 1979 << 12 << 31 << 23 << 59 << 59 << 0u;
-    QTest::newRow("year 2108") << 2108 << 1 << 1 << 0 << 0 << 0 << 0u;
-    QTest::newRow("month 0") << 2000 << 0 << 1 << 0 << 0 << 0 << 0u;
-    QTest::newRow("month 13") << 2000 << 13 << 1 << 0 << 0 << 0 << 0u;
-    QTest::newRow("day 0") << 2000 << 1 << 0 << 0 << 0 << 0 << 0u;
-    QTest::newRow("hour 24") << 2000 << 1 << 1 << 24 << 0 << 0 << 0u;
-    QTest::newRow("minute 60") << 2000 << 1 << 1 << 0 << 60 << 0 << 0u;
-    QTest::newRow("second 60") << 2000 << 1 << 1 << 0 << 0 << 60 << 0u;
-    QTest::newRow("negative second") << 2000 << 1 << 1 << 0 << 0 << -1 << 0u;
+    // The table that the Windows program also checks against file times.
+    for (const cases::DosStampCase& row : cases::dosStampCases)
+        QTest::newRow(row.row) << row.year << row.month << row.day << row.hour << row.minute << row.second
+                               << uint(row.stamp);
 }
 
 void PlatformCommonTest::packDosDateTime()

@@ -2,6 +2,7 @@
 // stand-ins, directory search and stamps, time, the user, and starting
 // programs without a shell.
 #include "support/EnvironmentOverride.h"
+#include "platform/cases/SearchCases.h"
 #include "platform/platform.h"
 
 #include <QtTest>
@@ -28,9 +29,9 @@ std::u16string u16(const QString& text)
     return text.toStdU16String();
 }
 
-QString qs(const std::u16string& text)
+QString qs(std::u16string_view text)
 {
-    return QString::fromStdU16String(text);
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
 QString systemErrorText(int errorNumber)
@@ -201,10 +202,12 @@ void PlatformPosixTest::init()
 // The folder searched by the findEntries and fileDosStamp tests.
 void PlatformPosixTest::createFixture()
 {
-    for (const char* name : {"alpha.txt", "Beta.TXT", "README", ".hidden", "\xC3\x9Cml\xC3\xA4ut.xml", "old.log"})
-        QVERIFY(writeFile(fixturePath(QString::fromUtf8(name)), "x", readWrite));
-    QVERIFY(QDir(fixturePath(QString())).mkdir(QStringLiteral("sub")));
-    QVERIFY(writeFile(fixturePath(QStringLiteral("sub/inner.txt")), "x", readWrite));
+    // The folder that the Windows program searches too.
+    for (const std::u16string_view name : cases::searchFolderFiles)
+        QVERIFY(writeFile(fixturePath(qs(name)), "x", readWrite));
+    QVERIFY(QDir(fixturePath(QString())).mkdir(qs(cases::searchFolderSubfolder)));
+    QVERIFY(writeFile(fixturePath(qs(cases::searchFolderSubfolder) + '/' + qs(cases::searchFolderInnerFile)), "x",
+                      readWrite));
 
     QVERIFY(setModificationTime(fixturePath(QStringLiteral("alpha.txt")), localSeconds(2021, 6, 15, 13, 45, 31)));
     QVERIFY(setModificationTime(fixturePath(QStringLiteral("sub")), localSeconds(2019, 1, 2, 3, 4, 6)));
@@ -376,20 +379,11 @@ void PlatformPosixTest::findEntriesFiltersByPattern_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QStringList>("expected");  // sorted
 
-    const QString umlaut = QStringLiteral("Ümläut.xml");
-    const QStringList everything = {QStringLiteral(".hidden"), QStringLiteral("Beta.TXT"), QStringLiteral("README"),
-                                    QStringLiteral("alpha.txt"), QStringLiteral("old.log"), QStringLiteral("sub"),
-                                    umlaut};
-    QTest::newRow("star: hidden and folders too") << "*" << everything;
-    QTest::newRow("star dot star: also without dot") << "*.*" << everything;
-    QTest::newRow("extension, any case") << "*.txt" << QStringList{"Beta.TXT", "alpha.txt"};
-    QTest::newRow("non-ascii case") << QStringLiteral("üml*") << QStringList{umlaut};
-    QTest::newRow("without extension") << "*." << QStringList{"README", "sub"};
-    QTest::newRow("dot files") << ".*" << QStringList{".hidden"};
-    QTest::newRow("mark") << "?EADME" << QStringList{"README"};
-    QTest::newRow("exact name") << "sub" << QStringList{"sub"};
-    QTest::newRow("not recursive") << "inner.txt" << QStringList{};
-    QTest::newRow("no match") << "*.exe" << QStringList{};
+    for (const cases::SearchCase& row : cases::searchCases) {
+        const QString expected = qs(row.expected);
+        QTest::newRow(row.row) << qs(row.pattern)
+                               << (expected.isEmpty() ? QStringList() : expected.split(QLatin1Char('|')));
+    }
 }
 
 void PlatformPosixTest::findEntriesFiltersByPattern()

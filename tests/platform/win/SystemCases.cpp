@@ -57,6 +57,19 @@ void foldersAreTheSystemFolders()
     CHECK_EQ(platform::nativeSystemAlias(), std::u16string(u"Sysnative"));
 }
 
+void fixedAnswersAreWindowsOnes()
+{
+    CHECK(!platform::isLinuxWithoutSimulatedWindows());
+    CHECK(platform::distributionName().empty());
+    CHECK_EQ(platform::assessmentToolFileName(), std::u16string(u"winsat.exe"));
+    CHECK_EQ(platform::programFileName(), std::u16string(u"OmbrelWEI.exe"));
+    TempFolder folder;
+    REQUIRE(folder.isValid());
+    const std::u16string osRelease = folder.filePath(u"os-release");
+    REQUIRE(writeFile(osRelease, "PRETTY_NAME=\"Testix 7\"\r\n"));
+    CHECK_EQ(platform::readDistributionName({platform::toUtf8(osRelease)}), std::u16string(u"Testix 7"));
+}
+
 void sixtyFourBitProgramIsNotWow64()
 {
     const platform::Wow64Answer answer = platform::queryWow64();
@@ -160,6 +173,7 @@ int checkReportedVersion(const char* wineName)
 void addSystemCases(std::vector<check::Case>& cases)
 {
     const char* group = "system";
+    cases.push_back({group, "fixed answers are Windows ones", fixedAnswersAreWindowsOnes});
     cases.push_back({group, "folders are the system folders", foldersAreTheSystemFolders});
     cases.push_back({group, "a 64-bit program is not under WOW64", sixtyFourBitProgramIsNotWow64});
     cases.push_back({group, "the program folder holds the program", programDirectoryHoldsTheProgram});
