@@ -134,7 +134,10 @@ void stampsAreLocalTimesPacked()
 {
     TIME_ZONE_INFORMATION zone{};
     GetTimeZoneInformation(&zone);
-    CHECK(zone.Bias != 0);
+    {
+        check::Context context("needs a zone off UTC, as CTest sets with TZ=OMB-5:30");
+        CHECK(zone.Bias != 0);
+    }
     const bool wine = runningUnderWine();
     TempFolder folder;
     REQUIRE(folder.isValid());
