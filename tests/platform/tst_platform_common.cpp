@@ -1,6 +1,8 @@
 // The OS-independent helpers of the platform layer: wildcard matching, the
 // simulated version text, the os-release reader, FAT time stamps, address
 // checks and UTF-8.
+#include "platform/cases/AddressCases.h"
+#include "platform/cases/DelimiterCases.h"
 #include "platform/cases/DosStampCases.h"
 #include "platform/cases/WildcardCases.h"
 #include "platform/platform.h"
@@ -307,14 +309,12 @@ void PlatformCommonTest::packDosDateTime()
 
 void PlatformCommonTest::withTrailingDelimiter_data()
 {
-    const QString delimiter(QChar(platform::pathDelimiter()));
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty stays empty") << QString() << QString();
-    QTest::newRow("appended") << "folder" << "folder" + delimiter;
-    QTest::newRow("already there") << "folder" + delimiter << "folder" + delimiter;
-    QTest::newRow("slash counts") << "folder/" << "folder/";
-    QTest::newRow("only one added") << "a" + delimiter + "b" << "a" + delimiter + "b" + delimiter;
+    for (const cases::DelimiterCase& row : cases::delimiterCases) {
+        QTest::newRow(row.row) << qs(cases::withDelimiter(row.folder, platform::pathDelimiter()))
+                               << qs(cases::withDelimiter(row.expected, platform::pathDelimiter()));
+    }
 }
 
 void PlatformCommonTest::withTrailingDelimiter()
@@ -329,28 +329,8 @@ void PlatformCommonTest::isOpenableAddress_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("openable");
-    QTest::newRow("http") << "http://example.org/" << true;
-    QTest::newRow("https") << "https://example.org/help?page=1&lang=en" << true;
-    QTest::newRow("mailto") << "mailto:someone@example.org" << true;
-    QTest::newRow("upper case") << "HTTPS://EXAMPLE.ORG" << true;
-    QTest::newRow("mixed case mailto") << "MailTo:someone@example.org" << true;
-    QTest::newRow("blank inside") << "mailto:a@example.org?subject=Hello there" << true;
-
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("scheme only http") << "http://" << false;
-    QTest::newRow("scheme only mailto") << "mailto:" << false;
-    QTest::newRow("http without slashes") << "http:example.org" << false;
-    QTest::newRow("file") << "file:///etc/passwd" << false;
-    QTest::newRow("javascript") << "javascript:alert(1)" << false;
-    QTest::newRow("ftp") << "ftp://example.org" << false;
-    QTest::newRow("longer scheme") << "httpx://example.org" << false;
-    QTest::newRow("look-alike long s") << QStringLiteral("http\u017F://example.org") << false;
-    QTest::newRow("plain path") << "/usr/bin/xterm" << false;
-    QTest::newRow("leading blank") << " http://example.org" << false;
-    QTest::newRow("leading tab") << "\thttp://example.org" << false;
-    QTest::newRow("leading control") << "\x01http://example.org" << false;
-    QTest::newRow("line break inside") << "http://example.org/\nfile:///etc" << false;
-    QTest::newRow("delete inside") << "http://example.org/\x7F" << false;
+    for (const cases::AddressCase& row : cases::addressCases)
+        QTest::newRow(row.row) << qs(row.address) << row.openable;
 }
 
 void PlatformCommonTest::isOpenableAddress()

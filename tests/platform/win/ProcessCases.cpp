@@ -30,10 +30,7 @@ public:
         static unsigned counter = 0;
         eventName_ = "ombrel-platform-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
         ready_ = CreateEventA(nullptr, TRUE, FALSE, eventName_.c_str());
-        char path[MAX_PATH] = {};
-        GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string program = path;
-        program = program.substr(0, program.find_last_of("\\/") + 1) + "platform_win_child.exe";
+        const std::string program = programPath();
         std::string commandLine = "\"" + program + "\" " + mode + " " + eventName_ + " " + grandchildMode;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
@@ -57,6 +54,15 @@ public:
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
+
+    // The child program's path, next to this program.
+    static std::string programPath()
+    {
+        char path[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, path, MAX_PATH);
+        const std::string own = path;
+        return own.substr(0, own.find_last_of("\\/") + 1) + "platform_win_child.exe";
+    }
 
     bool started() const { return process_ != nullptr; }
     DWORD id() const { return id_; }
@@ -204,6 +210,29 @@ void treeEndsChildAndGrandchild()
     }
 }
 
+// The elevated start (Wine has no elevation, so the program simply starts)
+// passes the parameters; the started program is then asked to quit.
+void runAsPassesTheParameters()
+{
+    const std::string eventName = "ombrel-platform-test-runas-" + std::to_string(GetCurrentProcessId());
+    const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    REQUIRE(ready);
+    std::u16string error;
+    const bool started = platform::shellRunAs(nullptr, platform::fromUtf8(Child::programPath()),
+                                              platform::fromUtf8("window " + eventName), error);
+    CHECK(started);
+    CHECK(error.empty());
+    const bool becameReady = started && WaitForSingleObject(ready, Patience) == WAIT_OBJECT_0;
+    CloseHandle(ready);
+    REQUIRE(becameReady);
+    const OwnedProcess child(openChildOf(GetCurrentProcessId()));
+    REQUIRE(child.get());
+    CHECK(platform::requestProcessExit(GetProcessId(child.get())));
+    DWORD code = 0;
+    CHECK(ends(child.get(), code));
+    CHECK_EQ(code, EndedByQuit);
+}
+
 void treeRefusesWhatIsNoProcess()
 {
     platform::ProcessTree tree;
@@ -226,6 +255,7 @@ void addProcessCases(std::vector<check::Case>& cases)
     cases.push_back({group, "tree adopts and asks the whole tree", treeAdoptsAndAsksTheWholeTree});
     cases.push_back({group, "tree ends child and grandchild", treeEndsChildAndGrandchild});
     cases.push_back({group, "tree refuses what is no process", treeRefusesWhatIsNoProcess});
+    cases.push_back({group, "run-as passes the parameters", runAsPassesTheParameters});
 }
 
 }  // namespace wintest

@@ -4,6 +4,8 @@
 #include "WinTestSupport.h"
 #include "platform/platform.h"
 #include "platform/text_fold.h"
+#include "platform/cases/AddressCases.h"
+#include "platform/cases/DelimiterCases.h"
 #include "platform/cases/WineVersionCases.h"
 
 #include <cstdlib>
@@ -86,10 +88,17 @@ void programDirectoryHoldsTheProgram()
     CHECK(!folder.empty() && folder.back() != u'\\');
     CHECK(sameIgnoringCase(folder + u"\\", program.substr(0, program.find_last_of(u"\\/") + 1)));
     CHECK(isFolder(folder));
+}
+
+void trailingDelimiterIsTheSystemsOne()
+{
     CHECK_EQ(platform::pathDelimiter(), u'\\');
-    CHECK_EQ(platform::withTrailingDelimiter(u"C:\\Windows"), std::u16string(u"C:\\Windows\\"));
+    for (const cases::DelimiterCase& row : cases::delimiterCases) {
+        check::Context context(row.row);
+        CHECK_EQ(platform::withTrailingDelimiter(cases::withDelimiter(row.folder, u'\\')),
+                 cases::withDelimiter(row.expected, u'\\'));
+    }
     CHECK_EQ(platform::withTrailingDelimiter(u"C:\\"), std::u16string(u"C:\\"));
-    CHECK_EQ(platform::withTrailingDelimiter(u"C:/"), std::u16string(u"C:/"));
 }
 
 void lastErrorTextIsTheSystemsText()
@@ -134,11 +143,17 @@ void tickCountIsTheSystemsAndAdvances()
     CHECK(after - before < 0x80000000u);
 }
 
-void shellRefusesWhatItMustNotStart()
+// Only the addresses of the shared table that may be opened are; no other
+// reaches the shell. (The openable ones are not opened: that would start a
+// browser.)
+void shellOpensOnlyOpenableAddresses()
 {
-    for (const char16_t* address : {u"file:///C:/windows/win.ini", u"C:\\windows\\notepad.exe", u"javascript:x", u""}) {
-        check::Context context(platform::toUtf8(address));
-        CHECK(!platform::shellOpen(address));
+    for (const cases::AddressCase& row : cases::addressCases) {
+        check::Context context(row.row);
+        const std::u16string address(row.address);
+        CHECK_EQ(platform::isOpenableAddress(address), row.openable);
+        if (!row.openable)
+            CHECK(!platform::shellOpen(address));
     }
     std::u16string error;
     CHECK(!platform::shellRunAs(nullptr, u"C:\\no such folder\\no such program.exe", u"", error));
@@ -177,10 +192,11 @@ void addSystemCases(std::vector<check::Case>& cases)
     cases.push_back({group, "folders are the system folders", foldersAreTheSystemFolders});
     cases.push_back({group, "a 64-bit program is not under WOW64", sixtyFourBitProgramIsNotWow64});
     cases.push_back({group, "the program folder holds the program", programDirectoryHoldsTheProgram});
+    cases.push_back({group, "trailing delimiter is the system's one", trailingDelimiterIsTheSystemsOne});
     cases.push_back({group, "last error text is the system's text", lastErrorTextIsTheSystemsText});
     cases.push_back({group, "user name is the logged-on user", userNameIsTheLoggedOnUser});
     cases.push_back({group, "tick count is the system's and advances", tickCountIsTheSystemsAndAdvances});
-    cases.push_back({group, "shell refuses what it must not start", shellRefusesWhatItMustNotStart});
+    cases.push_back({group, "shell opens only openable addresses", shellOpensOnlyOpenableAddresses});
 }
 
 }  // namespace wintest
