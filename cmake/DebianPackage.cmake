@@ -10,8 +10,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Ombrel <support@ombrel.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Rate your computer and see its experience index")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Rate your computer and see its experience index
-Ombrel WEI measures the computer and rates it: five subscores for the
+# CPack puts the summary in front of this as the description's first line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Ombrel WEI measures the computer and rates it: five subscores for the
 processor, the memory, desktop graphics, 3D graphics and the primary disk,
 each from 1.0 to 9.9, and a base score, on one score sheet. It runs new
 assessments, keeps the earlier ones, exports and charts the scores, and
@@ -22,8 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.ombrel.example)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The X11 platform plugin: without it no window opens.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Loaded as plugins: the X11 platform (without it no window opens) and the
+# SVG image and icon engines that draw the program's pictures.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
 # The opener of web pages and mail, and fonts as wide as the ones the
 # windows were designed with.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation2, fonts-crosextra-carlito")
