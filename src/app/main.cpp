@@ -1,5 +1,6 @@
 // The program entry: the application object and its title, the main window,
 // and the message loop.
+#include "app/SheetTextReport.h"
 #include "app/TWEI_Form.h"
 #include "update/StartupVersionCheck.h"
 #include "util/ProductInfo.h"
@@ -18,7 +19,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Ombrel"));
     QCoreApplication::setApplicationName(QStringLiteral("OmbrelWEI"));
     QCoreApplication::setApplicationVersion(product::ProductVersion);
-    QGuiApplication::setDesktopFileName(QStringLiteral("ombrel-wei"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.ombrel.OmbrelWEI"));
 
 #ifndef Q_OS_WIN
     // The window designs name Windows fonts. Calibri and Arial have
@@ -35,6 +36,9 @@ int main(int argc, char* argv[])
 
     TWEI_Form mainWindow;  // registers the program's pictures
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.svg")));
+    // Before the show step, which already loads the sheet.
+    if (const QString report = sheettextreport::RequestedFile(); !report.isEmpty())
+        sheettextreport::WatchSheet(mainWindow.WEI_stats, report);
     mainWindow.show();
     // The request may already have been taken inside the show step's waits,
     // which it ended; then there is no loop left to run.

@@ -71,8 +71,8 @@ std::u16string distributionName();
 std::u16string windowsDirectory();
 
 // The System32 folder, without a trailing delimiter, or empty when the query
-// fails. POSIX: $OMBREL_SYSTEM_DIR, else the folder of the running program
-// (where the assessment tool lies).
+// fails. POSIX: $OMBREL_SYSTEM_DIR, else the program's data folder (where the
+// assessment tool lies, see dataDirectory).
 std::u16string systemDirectory();
 
 // The result of the WOW64 test: `known` is false when the function is missing
@@ -89,6 +89,23 @@ std::u16string nativeSystemAlias();
 
 // The folder of the running executable, without a trailing delimiter.
 std::u16string programDirectory();
+
+// The folder of the program's own data (language files, score-sheet template,
+// on POSIX also the assessment tool), without a trailing delimiter: the data
+// folder of an installed copy (see installedDataDirectory), else the
+// program's folder, where a build or an unpacked copy keeps its data.
+std::u16string dataDirectory();
+
+// The data folder of an installed copy whose executable lies in
+// `programFolder`: POSIX, the program in <prefix>/bin and its data in the
+// folder <prefix>/lib/ombrel-wei (the folders the build's install rules
+// name). Empty when `programFolder` is not laid out so, and always on Windows,
+// where the data lies beside the executable.
+std::u16string installedDataDirectory(const std::u16string& programFolder);
+
+// True when the running program is an installed copy. It then writes nothing
+// into its own folders, even where it could.
+bool isInstalledCopy();
 
 // The file name of the assessment tool: "winsat.exe" / "winsat".
 std::u16string assessmentToolFileName();

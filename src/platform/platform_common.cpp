@@ -14,6 +14,21 @@
 namespace platform {
 
 // ---------------------------------------------------------------------------
+// Data folder
+
+std::u16string dataDirectory()
+{
+    const std::u16string program = programDirectory();
+    const std::u16string installed = installedDataDirectory(program);
+    return installed.empty() ? program : installed;
+}
+
+bool isInstalledCopy()
+{
+    return !installedDataDirectory(programDirectory()).empty();
+}
+
+// ---------------------------------------------------------------------------
 // Simulated version text
 
 namespace {

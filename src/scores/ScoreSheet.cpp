@@ -18,7 +18,7 @@ const QString Highlighted = QStringLiteral("#E0E0E0");
 
 QString TemplatePath()
 {
-    return apppaths::ProgramFolder() + TemplateFileName;
+    return apppaths::DataFolder() + TemplateFileName;
 }
 
 // Reads one line (1-based) of the template file; a line missing at the end of

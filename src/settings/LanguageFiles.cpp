@@ -20,7 +20,7 @@ std::vector<platform::FoundEntry> LanguageFileEntries()
 
 QString LanguagesFolder()
 {
-    return apppaths::ProgramFolder() + QStringLiteral("Languages/");
+    return apppaths::DataFolder() + QStringLiteral("Languages/");
 }
 
 QStringList AvailableLanguages()

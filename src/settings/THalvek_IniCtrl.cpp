@@ -6,6 +6,7 @@
 #include "settings/RegistryObjectStore.h"
 #include "settings/Scrambler.h"
 #include "settings/THalvekRegIniFile.h"
+#include "util/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,7 +92,9 @@ QString PrefixFolder(TPathPrefix prefix, bool withSlash)
     switch (prefix) {
     case ppWindows: folder = QString::fromStdU16String(platform::windowsDirectory()); break;
     case ppSystem: folder = QString::fromStdU16String(platform::systemDirectory()); break;
-    case ppProgram: folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); break;
+    // An installed copy keeps the files that lie "beside the program" in its
+    // data folder.
+    case ppProgram: folder = QDir::toNativeSeparators(apppaths::DataFolder()); break;
     case ppFixed: return QString();
     }
     return withSlash ? AddBackslash(folder, PathDelimiter()) : RemoveBackslash(folder, PathDelimiter());

@@ -1,5 +1,7 @@
 #include "util/AppPaths.h"
 
+#include "platform/platform.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -34,10 +36,20 @@ QString ProgramFolder()
     return WithSlash(QCoreApplication::applicationDirPath());
 }
 
+QString DataFolder()
+{
+    if (!TestFolder().isEmpty())
+        return WithSlash(TestFolder());
+    return WithSlash(QString::fromStdU16String(platform::dataDirectory()));
+}
+
 QString WritableFolder()
 {
     const QString programFolder = ProgramFolder();
-    if (IsWritableFolder(programFolder))
+    // An installed copy leaves its folders as the package manager made them,
+    // even where the user may write to them.
+    const bool installed = TestFolder().isEmpty() && platform::isInstalledCopy();
+    if (!installed && IsWritableFolder(programFolder))
         return programFolder;
     const QString configFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/ombrel-wei");

@@ -149,6 +149,9 @@ private slots:
     void windowsDirectory();
     void systemDirectory_data();
     void systemDirectory();
+    void installedDataDirectory_data();
+    void installedDataDirectory();
+    void dataDirectoryOfTheBuildIsTheProgramFolder();
 
     void findEntriesFiltersByPattern_data();
     void findEntriesFiltersByPattern();
@@ -370,6 +373,52 @@ void PlatformPosixTest::systemDirectory()
     if (expected.isNull())
         expected = QCoreApplication::applicationDirPath();
     QCOMPARE(qs(platform::systemDirectory()), expected);
+}
+
+// The layout of an installed copy, as the install rules make it: the program
+// in <prefix>/bin, its data in <prefix>/lib/ombrel-wei (the names come from
+// the build). Anything else keeps the data beside the program.
+void PlatformPosixTest::installedDataDirectory_data()
+{
+    const QString bin = QStringLiteral(OMBREL_INSTALL_BINDIR);
+    const QString data = QStringLiteral(OMBREL_INSTALL_DATADIR);
+    QTest::addColumn<QStringList>("folders");  // made below a temporary prefix
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QString>("expected");  // empty: not an installed copy
+    QTest::newRow("installed") << QStringList{bin, data} << QStringList() << bin << data;
+    QTest::newRow("installed, slash") << QStringList{bin, data} << QStringList() << bin + "/" << data;
+    QTest::newRow("build folder") << QStringList{bin} << QStringList() << bin << QString();
+    QTest::newRow("only the library folder") << QStringList{bin, data.section('/', 0, -2)} << QStringList() << bin
+                                             << QString();
+    QTest::newRow("name ending in bin") << QStringList{"s" + bin, data} << QStringList() << "s" + bin << QString();
+    QTest::newRow("data folder is a file") << QStringList{bin, data.section('/', 0, -2)} << QStringList{data} << bin
+                                           << QString();
+    QTest::newRow("data beside another folder") << QStringList{"opt", data} << QStringList() << "opt" << QString();
+}
+
+void PlatformPosixTest::installedDataDirectory()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, files);
+    QFETCH(QString, programFolder);
+    QFETCH(QString, expected);
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    for (const QString& folder : folders)
+        QVERIFY(QDir(prefix.path()).mkpath(folder));
+    for (const QString& file : files) {
+        QFile made(prefix.filePath(file));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    const QString found = qs(platform::installedDataDirectory(u16(prefix.filePath(programFolder))));
+    QCOMPARE(found, expected.isEmpty() ? QString() : prefix.filePath(expected));
+}
+
+void PlatformPosixTest::dataDirectoryOfTheBuildIsTheProgramFolder()
+{
+    QVERIFY(!platform::isInstalledCopy());
+    QCOMPARE(qs(platform::dataDirectory()), QCoreApplication::applicationDirPath());
 }
 
 // ---------------------------------------------------------------------------

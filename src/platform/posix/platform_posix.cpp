@@ -140,7 +140,7 @@ std::u16string windowsDirectory()
 std::u16string systemDirectory()
 {
     const std::string folder = environmentValue("OMBREL_SYSTEM_DIR");
-    return folder.empty() ? programDirectory() : fromUtf8(withoutTrailingSlashes(folder));
+    return folder.empty() ? dataDirectory() : fromUtf8(withoutTrailingSlashes(folder));
 }
 
 Wow64Answer queryWow64()
@@ -166,6 +166,20 @@ std::u16string programDirectory()
         }
         target.resize(target.size() * 2);  // the link may have been cut short
     }
+}
+
+std::u16string installedDataDirectory(const std::u16string& programFolder)
+{
+    // The install rules hand over both folders relative to the prefix.
+    const std::string binary = "/" OMBREL_INSTALL_BINDIR;
+    const std::string folder = withoutTrailingSlashes(toUtf8(programFolder));
+    if (folder.size() <= binary.size() || folder.compare(folder.size() - binary.size(), binary.size(), binary) != 0)
+        return {};
+    const std::string data = folder.substr(0, folder.size() - binary.size()) + "/" OMBREL_INSTALL_DATADIR;
+    struct stat status {};
+    if (stat(data.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return {};
+    return fromUtf8(data);
 }
 
 std::u16string assessmentToolFileName()

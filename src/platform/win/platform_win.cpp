@@ -159,6 +159,11 @@ std::u16string nativeSystemAlias()
     return u"Sysnative";
 }
 
+std::u16string installedDataDirectory(const std::u16string&)
+{
+    return {};
+}
+
 std::u16string programDirectory()
 {
     std::wstring buffer(MAX_PATH, L'\0');
