@@ -40,9 +40,10 @@ std::uint32_t useRegistry()
 std::uint32_t useProcessTree()
 {
     using platform::ProcessTree;
-    ProcessTree::prepareChild(1, true);
+    ProcessTree::prepareChild(1, true, 0);
     std::uint32_t checksum = ProcessTree::creationFlags();
     ProcessTree tree;
+    checksum += static_cast<std::uint32_t>(tree.prepareStart());
     checksum += tree.adopt(4242) ? 1u : 0u;
     checksum += tree.isOpen() ? 1u : 0u;
     checksum += tree.requestExit() ? 1u : 0u;
