@@ -61,16 +61,18 @@ void HideConsoleWindow(QProcess::CreateProcessArguments* arguments)
     arguments->startupInfo->wShowWindow = SW_HIDE;
 }
 #else
-// The child leads a process group of its own and dies with the program. The
-// death signal follows the thread that forks the child, so it is asked for
-// only when that is the main thread, which lasts as long as the program.
-void TieChildToProgram(QProcess* process)
+// The child joins the tree's process group before it runs the tool, and dies
+// with the program. The death signal follows the thread that forks the child,
+// so it is asked for only when that is the main thread, which lasts as long
+// as the program.
+void TieChildToProgram(QProcess* process, std::int64_t group)
 {
     const QCoreApplication* application = QCoreApplication::instance();
     const bool onMainThread = application && QThread::currentThread() == application->thread();
     const std::int64_t programId = QCoreApplication::applicationPid();
-    process->setChildProcessModifier(
-        [programId, onMainThread] { platform::ProcessTree::prepareChild(programId, onMainThread); });
+    process->setChildProcessModifier([programId, onMainThread, group] {
+        platform::ProcessTree::prepareChild(programId, onMainThread, group);
+    });
 }
 #endif
 
@@ -102,7 +104,6 @@ void ProcessRunner::Run()
 {
     if (running_)
         throw ProcessRunnerError(QStringLiteral("Process is already running"));
-    tree_.close();  // ends what an earlier run left running
     process_ = StartChild();  // the object of an earlier, ended child goes
     process_->setParent(this);  // so that it moves to another thread with the runner
     // Without a tree the child is still stopped by its process id, but what it
@@ -141,8 +142,10 @@ void ProcessRunner::Terminate()
     tree_.terminate();
 }
 
-std::unique_ptr<QProcess> ProcessRunner::StartChild() const
+std::unique_ptr<QProcess> ProcessRunner::StartChild()
 {
+    // Also ends what an earlier run left running.
+    [[maybe_unused]] const std::int64_t group = tree_.prepareStart();
     const CommandLineParts parts = SplitCommandLine(commandLine_);
     auto process = std::make_unique<QProcess>();
     process->setProgram(parts.program);
@@ -155,10 +158,11 @@ std::unique_ptr<QProcess> ProcessRunner::StartChild() const
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
 #ifndef Q_OS_WIN
-    TieChildToProgram(process.get());
+    TieChildToProgram(process.get(), group);
 #endif
     process->start();
     if (!process->waitForStarted()) {
+        tree_.close();
         throw ProcessRunnerError(
             QStringLiteral("Cannot start \"%1\": %2").arg(parts.program, SystemReason(process->errorString())));
     }

@@ -83,7 +83,7 @@ signals:
     void Terminated(int exitCode);
 
 private:
-    std::unique_ptr<QProcess> StartChild() const;
+    std::unique_ptr<QProcess> StartChild();
     void Follow(QProcess* process);
     void ScheduleDrain();
     void Drain();

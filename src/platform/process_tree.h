@@ -1,14 +1,15 @@
 // A child process of the program together with every process it starts, so
 // that they can be stopped as one and do not outlive the program.
 //
-// POSIX: the child leads a process group of its own, which its children join.
-// A small keeper process, forked by the program, joins that group too and
-// waits on a pipe whose only writer is the program: when the program closes
-// the tree, or ends in any way (even killed), the pipe reports its end and the
-// keeper kills the whole group, itself included. While the keeper lives, the
-// group's number cannot be taken by another group, so signalling the group is
-// safe. The child itself also gets SIGKILL as soon as the program is gone
-// (Linux: the parent-death signal).
+// POSIX: a small keeper process, forked by the program before the child,
+// leads a process group of its own, which the child joins before it runs its
+// program, and the child's children with it. The keeper waits on a pipe whose
+// only writer is the program: when the program closes the tree, or ends in
+// any way (even killed, even while the child is still starting), the pipe
+// reports its end and the keeper kills the whole group, itself included.
+// While the keeper lives, the group's number cannot be taken by another
+// group, so signalling the group is safe. The child itself also gets SIGKILL
+// as soon as the program is gone (Linux: the parent-death signal).
 //
 // Windows: the child is started suspended, placed in a job object that kills
 // its processes when its last handle closes, and then let run; its children
@@ -28,25 +29,32 @@ public:
     ProcessTree(const ProcessTree&) = delete;
     ProcessTree& operator=(const ProcessTree&) = delete;
 
+    // Closes a tree still open and sets up the next one, before its child
+    // starts. POSIX: starts the keeper and returns the process group that the
+    // child must join (prepareChild), or 0 when no keeper could be started.
+    // Windows: returns 0.
+    std::int64_t prepareStart();
+
     // POSIX: called in the child between fork and exec, so it makes only
-    // async-signal-safe calls. Makes the child the leader of a new process
-    // group; with `endWithForkingThread` (Linux) asks for SIGKILL when the
-    // thread that forked the child ends, which is the program's end when that
-    // thread is the main thread; and ends the child at once when its parent
-    // is no longer `programId` (the program died before the request took
-    // hold). Windows: does nothing.
-    static void prepareChild(std::int64_t programId, bool endWithForkingThread) noexcept;
+    // async-signal-safe calls. Joins `group` (prepareStart), or leads a
+    // group of its own when there is none to join; with
+    // `endWithForkingThread` (Linux) asks for SIGKILL when the thread that
+    // forked the child ends, which is the program's end when that thread is
+    // the main thread; and ends the child at once when its parent is no
+    // longer `programId` (the program died before the request took hold).
+    // Windows: does nothing.
+    static void prepareChild(std::int64_t programId, bool endWithForkingThread, std::int64_t group) noexcept;
 
     // The creation flags that the child must be started with. Windows:
     // CREATE_SUSPENDED, so that adopt() can place it in the job before it
     // starts anything. POSIX: 0.
     static std::uint32_t creationFlags();
 
-    // Takes the started child as the head of the tree; a tree still open is
-    // closed first. Windows: places the child in a new job and lets it run
-    // (it runs even when this fails). POSIX: starts the keeper. False when the
-    // tree could not be set up: it stays closed, and the child must be
-    // stopped by its process id.
+    // Takes the started child as the head of the tree. Windows: places the
+    // child in a new job and lets it run (it runs even when this fails); a
+    // tree still open is closed first. POSIX: checks that the child has
+    // joined the group of prepareStart. False when the tree could not be set
+    // up: it is closed, and the child must be stopped by its process id.
     bool adopt(std::int64_t processId);
 
     // True from a successful adopt() until close() or terminate().
@@ -71,8 +79,7 @@ private:
 #ifdef _WIN32
     void* job_ = nullptr;
 #else
-    int group_ = 0;        // the process group: the child's process id
-    int keeper_ = 0;       // the keeper's process id
+    int keeper_ = 0;       // the keeper's process id, also the group's number
     int keeperPipe_ = -1;  // the program's end of the keeper's pipe
 #endif
 };

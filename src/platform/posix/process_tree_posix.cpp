@@ -1,5 +1,5 @@
-// Process trees on POSIX: a process group led by the child, guarded by a
-// keeper process that kills the group once the program has closed the tree
+// Process trees on POSIX: a process group led by a keeper process, which the
+// child joins and which kills the group once the program has closed the tree
 // or ended.
 #include "platform/process_tree.h"
 
@@ -62,17 +62,16 @@ void closeAllDescriptorsBut(int keep)
     }
 }
 
-// The keeper, in the child of fork: only async-signal-safe calls. It joins
+// The keeper, in the child of fork: only async-signal-safe calls. It leads
 // the group, waits until no one holds the pipe's writing end any more (the
 // program closed the tree or ended) and then kills the group, itself included.
-[[noreturn]] void runKeeper(int readEnd, int writeEnd, pid_t group)
+[[noreturn]] void runKeeper(int readEnd, int writeEnd)
 {
     ::close(writeEnd);
     ignoreSignal(SIGTERM);  // the polite stop is meant for the tool
     ignoreSignal(SIGINT);
     ignoreSignal(SIGHUP);
-    if (setpgid(0, group) != 0)
-        _exit(0);  // the group has ended already: nothing to guard
+    setpgid(0, 0);
     closeAllDescriptorsBut(readEnd);
     char byte = 0;
     while (read(readEnd, &byte, 1) < 0 && errno == EINTR) {
@@ -94,9 +93,32 @@ ProcessTree::~ProcessTree()
     close();
 }
 
-void ProcessTree::prepareChild(std::int64_t programId, bool endWithForkingThread) noexcept
+std::int64_t ProcessTree::prepareStart()
 {
-    setpgid(0, 0);
+    close();
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return 0;
+    const pid_t keeper = fork();
+    if (keeper == 0)
+        runKeeper(ends[0], ends[1]);
+    ::close(ends[0]);
+    if (keeper < 0) {
+        ::close(ends[1]);
+        return 0;
+    }
+    // The keeper makes itself a group leader too, but the child may ask to
+    // join before the keeper has come that far.
+    setpgid(keeper, keeper);
+    keeper_ = keeper;
+    keeperPipe_ = ends[1];
+    return keeper;
+}
+
+void ProcessTree::prepareChild(std::int64_t programId, bool endWithForkingThread, std::int64_t group) noexcept
+{
+    if (group <= 0 || setpgid(0, static_cast<pid_t>(group)) != 0)
+        setpgid(0, 0);
 #ifdef __linux__
     if (endWithForkingThread)
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -114,25 +136,10 @@ std::uint32_t ProcessTree::creationFlags()
 
 bool ProcessTree::adopt(std::int64_t processId)
 {
+    if (isOpen() && processId > 0 && getpgid(static_cast<pid_t>(processId)) == keeper_)
+        return true;
     close();
-    if (processId <= 0)
-        return false;
-    const auto group = static_cast<pid_t>(processId);
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        return false;
-    const pid_t keeper = fork();
-    if (keeper == 0)
-        runKeeper(ends[0], ends[1], group);
-    ::close(ends[0]);
-    if (keeper < 0) {
-        ::close(ends[1]);
-        return false;
-    }
-    group_ = group;
-    keeper_ = keeper;
-    keeperPipe_ = ends[1];
-    return true;
+    return false;
 }
 
 bool ProcessTree::isOpen() const
@@ -142,13 +149,13 @@ bool ProcessTree::isOpen() const
 
 bool ProcessTree::requestExit()
 {
-    return isOpen() && kill(-group_, SIGTERM) == 0;
+    return isOpen() && kill(-keeper_, SIGTERM) == 0;
 }
 
 void ProcessTree::terminate()
 {
     if (isOpen())
-        kill(-group_, SIGKILL);
+        kill(-keeper_, SIGKILL);
     close();
 }
 
@@ -158,7 +165,6 @@ void ProcessTree::close()
         return;
     ::close(keeperPipe_);
     reap(keeper_);
-    group_ = 0;
     keeper_ = 0;
     keeperPipe_ = -1;
 }

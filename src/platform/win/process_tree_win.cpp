@@ -88,7 +88,13 @@ ProcessTree::~ProcessTree()
     close();
 }
 
-void ProcessTree::prepareChild(std::int64_t /*programId*/, bool /*endWithForkingThread*/) noexcept
+std::int64_t ProcessTree::prepareStart()
+{
+    close();
+    return 0;
+}
+
+void ProcessTree::prepareChild(std::int64_t /*programId*/, bool /*endWithForkingThread*/, std::int64_t /*group*/) noexcept
 {
 }
 
