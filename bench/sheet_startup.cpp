@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -156,8 +157,10 @@ int ChildCloseToScores()
 // --- parent ----------------------------------------------------------------
 
 // Runs a child and returns what it reports: for "shown" the time from the
-// start of the process to the line, else the figure the child measured.
-double RunChild(const QString& kind, const QString& folder)
+// start of the process to the line, else the figure the child measured. A
+// child that reports nothing gives no figure, and the benchmark stops: a
+// missing figure must not pass for a measurement.
+std::optional<double> RunChild(const QString& kind, const QString& folder)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -176,9 +179,16 @@ double RunChild(const QString& kind, const QString& folder)
     const double sinceStart = double(clock.nsecsElapsed()) / 1e6;
     child.waitForFinished(30000);
     const QList<QByteArray> parts = line.trimmed().split(' ');
-    if (parts.size() != 2)
-        return -1;
-    return parts[0] == "shown" ? sinceStart : parts[1].toDouble();
+    bool isNumber = false;
+    const double figure = parts.size() == 2 ? parts[1].toDouble(&isNumber) : 0.0;
+    if (!isNumber || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr,
+                     "sheet_startup: the %s run reported no time (exit code %d); its output is above.\n"
+                     "Running as root, the browser engine needs QTWEBENGINE_DISABLE_SANDBOX=1.\n",
+                     qPrintable(kind), child.exitCode());
+        return std::nullopt;
+    }
+    return parts[0] == "shown" ? sinceStart : figure;
 }
 
 bool Copy(const QString& from, const QString& to)
@@ -239,13 +249,18 @@ int Parent(int pairs)
         std::fprintf(stderr, "sheet_startup: build the program first (bin/OmbrelWEI.dll, bin/Languages)\n");
         return 1;
     }
-    RunChild(QStringLiteral("minimal"), folder.path());  // warms the disk cache
+    if (!RunChild(QStringLiteral("minimal"), folder.path()))  // warms the disk cache
+        return 1;
     std::vector<double> program, minimal;
     for (int pair = 0; pair < pairs; ++pair) {
         // Interleaved, and the order alternates, so drift hits both alike.
         const bool programFirst = pair % 2 == 0;
-        for (const bool ours : {programFirst, !programFirst})
-            (ours ? program : minimal).push_back(RunChild(ours ? QStringLiteral("window") : QStringLiteral("minimal"), folder.path()));
+        for (const bool ours : {programFirst, !programFirst}) {
+            const auto shown = RunChild(ours ? QStringLiteral("window") : QStringLiteral("minimal"), folder.path());
+            if (!shown)
+                return 1;
+            (ours ? program : minimal).push_back(*shown);
+        }
     }
     const double ours = Median(program), bare = Median(minimal);
     std::printf("cold start to the filled sheet, median of %d:\n", pairs);
@@ -255,10 +270,14 @@ int Parent(int pairs)
 
     std::vector<double> language, close;
     for (int run = 0; run < std::max(3, pairs / 2); ++run) {
-        language.push_back(RunChild(QStringLiteral("language"), folder.path()));
+        const auto switched = RunChild(QStringLiteral("language"), folder.path());
         ResetSettings(folder.path());
         ResetDataStore(folder.path());
-        close.push_back(RunChild(QStringLiteral("close"), folder.path()));
+        const auto rescored = RunChild(QStringLiteral("close"), folder.path());
+        if (!switched || !rescored)
+            return 1;
+        language.push_back(*switched);
+        close.push_back(*rescored);
     }
     ResetDataStore(folder.path());
     std::printf("language switch to the sheet:     %8.1f ms (fixed waits %.0f ms)\n", Median(language),
