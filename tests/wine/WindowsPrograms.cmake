@@ -57,3 +57,24 @@ function(ombrel_add_wine_test test)
         ENVIRONMENT "OMBREL_WINE64=${OMBREL_WINE64}"
         TIMEOUT 300)
 endfunction()
+
+# ombrel_add_wine_compare_test(<test> PROGRAM <name> PROGRAM_MACRO <macro>
+#                              SOURCES <files…> LIBS <libs…>)
+# A Qt test that runs <name>.exe under Wine itself (through wine-run, in the
+# build folder's prefix) and compares what it prints with the Linux side; the
+# program's path is compiled in as <macro>. Its initTestCase skips with
+# "Wine cannot run here" when Wine cannot run, which CTest shows as skipped.
+function(ombrel_add_wine_compare_test test)
+    cmake_parse_arguments(arg "" "PROGRAM;PROGRAM_MACRO" "SOURCES;LIBS" ${ARGN})
+    ombrel_add_test(${test} SOURCES ${arg_SOURCES} LIBS ${arg_LIBS} ENV "OMBREL_WINE64=${OMBREL_WINE64}")
+    target_compile_definitions(${test} PRIVATE
+        OMBREL_WINE_RUN="${OMBREL_WINE_RUN}"
+        OMBREL_WINE_PREFIX="${OMBREL_WINE_PREFIX}"
+        ${arg_PROGRAM_MACRO}="${CMAKE_CURRENT_BINARY_DIR}/${arg_PROGRAM}.exe")
+    if(TARGET ${arg_PROGRAM})
+        add_dependencies(${test} ${arg_PROGRAM})
+    endif()
+    set_tests_properties(${test} PROPERTIES
+        FIXTURES_REQUIRED wine_prefix
+        SKIP_REGULAR_EXPRESSION "SKIP +: [^\n]*initTestCase\\(\\) Wine cannot run here")
+endfunction()
